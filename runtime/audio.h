@@ -1,0 +1,39 @@
+// Sound playback: our own mixer of voices (handle, sound, gain, loop, position) with gains ramped
+// over a few milliseconds and a saturating sum. It runs on the SDL audio device when there is one,
+// or is stepped by the game loop (800 frames per step at 48 kHz) in headless runs, optionally
+// writing everything it mixes to a WAV file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+inline constexpr int kAudioRate = 48000;
+inline constexpr int kFirstSoundHandle = 300000; // playing-sound handles, disjoint from asset indices
+
+// Loading: sound index i is the i-th name given; each is read from `dir/NAME.wav` (16-bit PCM,
+// mono or stereo, 48 kHz). Long files (music) are streamed from disk rather than held in memory.
+// Returns false and fills `error` (naming the file) when a file is missing or malformed.
+bool audio_load_sounds(const std::string& dir, const std::vector<std::string>& names, std::string& error);
+int audio_sound_count();
+const std::string& audio_sound_name(int sound);
+int audio_sound_index(const std::string& name); // -1 if unknown
+
+// Output. With `device` the SDL audio device is opened (failure: one warning line, silent run);
+// without it the mixer is driven by audio_step(). `wav_path` (may be empty) records the mix.
+void audio_open(bool device, const std::string& wav_path);
+void audio_close(); // stops everything, finishes the WAV file
+void audio_step(int frames = kAudioRate / 60); // headless: mix this many frames now
+
+// Game calls, as the runtime has them. `id` is a sound index or a playing handle.
+int audio_play_sound(int sound, int priority, bool loop); // handle, or -1
+void audio_sound_gain(int id, double gain, double ms);     // gains up to 1.25 are honoured
+void audio_stop_sound(int id);
+bool audio_is_playing(int id);
+void audio_stop_all();
+double audio_sound_get_gain(int id);
+int audio_voice_count(); // voices currently playing, for leak checks and tests
+
+} // namespace rt

@@ -1,0 +1,79 @@
+// Drawing with the runtime's global draw state (colour, alpha, font, alignment, blend mode), which
+// stays as the last drawer left it. All calls go to the current renderer: the window's GPU renderer,
+// the software renderer of headless screenshots, or none (calls are counted and otherwise ignored).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core.h"
+
+struct SDL_Renderer;
+
+namespace rt {
+
+struct DrawState {
+    Colour colour = c_black;
+    double alpha = 1;
+    int font = -1;
+    int halign = fa_left;
+    int valign = fa_top;
+    int blend = bm_normal;
+    int circle_precision = 24;
+};
+DrawState& draw_state();
+
+// Renderer binding. `renderer` may be null (draw calls then only count). Textures for sprite pages
+// and particle shapes are created on the renderer when it is set.
+bool draw_set_renderer(SDL_Renderer* renderer, std::string& error);
+SDL_Renderer* draw_renderer();
+long long draw_call_count();
+// Optional log of every draw call ("sprite spr_crate 0 320 75", ...), for tests.
+void draw_log_enable(bool on);
+const std::string& draw_log();
+void draw_log_clear();
+
+void draw_set_colour(Colour c);
+inline void draw_set_color(Colour c) { draw_set_colour(c); }
+Colour draw_get_colour();
+void draw_set_alpha(double a);
+double draw_get_alpha();
+void draw_set_font(int font);
+void draw_set_halign(int h);
+void draw_set_valign(int v);
+void gpu_set_blendmode(int mode);
+void draw_set_circle_precision(int p);
+
+struct Instance;
+// Default drawing of an instance: its sprite with all image_* values; alpha is the lower of
+// image_alpha and the draw alpha.
+void draw_self(const Instance& self);
+// `frame` -1 means the calling instance's image_index; draw_sprite is unscaled.
+void draw_sprite(const Instance& self, int spr, double frame, double x, double y);
+void draw_sprite_ext(const Instance& self, int spr, double frame, double x, double y, double xscale,
+                     double yscale, double angle, Colour colour, double alpha);
+void draw_sprite_raw(int spr, int frame, double x, double y, double xscale, double yscale, double angle,
+                     Colour colour, double alpha);
+
+void draw_text(double x, double y, const std::string& text);
+void draw_text_ext(double x, double y, const std::string& text, double sep, double w);
+void draw_text_transformed(double x, double y, const std::string& text, double xs, double ys, double angle);
+double string_width(const std::string& text);
+double string_height(const std::string& text);
+double string_width_ext(const std::string& text, double sep, double w);
+double string_height_ext(const std::string& text, double sep, double w);
+
+void draw_rectangle(double x1, double y1, double x2, double y2, bool outline);
+void draw_roundrect(double x1, double y1, double x2, double y2, bool outline);
+void draw_roundrect_ext(double x1, double y1, double x2, double y2, double rx, double ry, bool outline);
+void draw_circle(double x, double y, double r, bool outline);
+void draw_line(double x1, double y1, double x2, double y2);
+void draw_clear(Colour c);
+
+// Textures made in code (particle shapes): RGBA8 pixels, row-major. Returns a handle >= 0.
+int texture_create(int w, int h, const std::uint32_t* rgba);
+// Draws a texture centred on (x, y), scaled, rotated (degrees counter-clockwise), tinted.
+void draw_texture_centred(int tex, double x, double y, double xscale, double yscale, double angle,
+                          Colour colour, double alpha, bool additive);
+
+} // namespace rt

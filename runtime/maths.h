@@ -1,0 +1,37 @@
+// Maths and random numbers with the runtime's conventions: degrees, y pointing down, a seeded
+// generator shared by the whole game so every run with the same seed plays the same.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace rt {
+
+// Seeds the one generator. randomize() picks a seed from the clock (unless a fixed seed was
+// forced with force_seed, which the --seed option does) and returns it.
+void random_set_seed(std::uint64_t seed);
+std::uint64_t random_get_seed();
+std::uint64_t randomize();
+void force_seed(bool forced, std::uint64_t seed);
+
+double random(double n);                 // real in [0, n)
+double random_range(double a, double b); // real between a and b, order irrelevant
+int irandom(double n);                   // integer 0..n inclusive (n truncated; negative n gives n..0)
+int irandom_range(double a, double b);   // integer a..b inclusive
+template <class T> T choose(std::initializer_list<T> items) {
+    if (items.size() == 0) return T{};
+    return *(items.begin() + irandom(double(items.size() - 1)));
+}
+
+double point_distance(double x1, double y1, double x2, double y2);
+double point_direction(double x1, double y1, double x2, double y2); // degrees in [0, 360)
+double lengthdir_x(double len, double dir);
+double lengthdir_y(double len, double dir);
+double clamp(double v, double lo, double hi);
+double sign(double v);
+double frac(double v);
+double round_bankers(double v); // the runtime's round(): halves go to the even neighbour
+double gml_mod(double a, double b); // remainder with the sign of the dividend
+double gml_div(double a, double b); // truncating integer quotient
+
+} // namespace rt

@@ -1,0 +1,139 @@
+// The object model: object types with parents, and instances as C++ objects whose virtual
+// functions are the events. A child that extends an event calls its parent's version explicitly
+// (Parent::step()); one that overrides without doing so replaces it.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core.h"
+
+namespace rt {
+
+struct Instance;
+
+// Receives an instance's named variables, for dumps, debugging output and tests.
+struct VarSink {
+    virtual ~VarSink() = default;
+    virtual void real(const char* name, double v) = 0;
+    virtual void text(const char* name, const std::string& v) = 0;
+    virtual void reals(const char* name, const double* v, int n) = 0;
+    void operator()(const char* name, double v) { real(name, v); }
+    void operator()(const char* name, int v) { real(name, v); }
+    void operator()(const char* name, bool v) { real(name, v ? 1 : 0); }
+    void operator()(const char* name, const std::string& v) { text(name, v); }
+    template <std::size_t N> void operator()(const char* name, const std::array<double, N>& v) {
+        reals(name, v.data(), int(N));
+    }
+    template <std::size_t N> void operator()(const char* name, const std::array<int, N>& v) {
+        double tmp[N];
+        for (std::size_t i = 0; i < N; ++i) tmp[i] = v[i];
+        reals(name, tmp, int(N));
+    }
+};
+
+// A script held in a variable (drawScript, shotScript, buttonScript): null means none (noone).
+using Script = void (*)(Instance& self);
+
+// One registered object type.
+struct ObjectType {
+    int index = -1;
+    std::string name;
+    int parent = -1;           // object index of the parent, -1 for a root
+    int sprite = -1;           // default sprite_index
+    bool visible = true;       // default visible
+    bool persistent = false;   // survives room changes
+    std::function<std::unique_ptr<Instance>()> make;
+    std::vector<bool> is_a;    // is_a[t]: this type is t or a descendant of t
+};
+
+// The one table of object types, filled once at start-up in a fixed order (parents first).
+class ObjectRegistry {
+public:
+    template <class T> int add(const char* name, int parent, int sprite = -1, bool visible = true,
+                               bool persistent = false) {
+        int idx = add_type(name, parent, sprite, visible, persistent,
+                           [] { return std::unique_ptr<Instance>(new T()); });
+        T::type = idx;
+        return idx;
+    }
+    int add_type(const char* name, int parent, int sprite, bool visible, bool persistent,
+                 std::function<std::unique_ptr<Instance>()> make);
+    int count() const { return int(types_.size()); }
+    const ObjectType& type(int i) const { return types_[std::size_t(i)]; }
+    int find(const std::string& name) const; // -1 if unknown
+    bool is_a(int type, int ancestor) const {
+        return type >= 0 && ancestor >= 0 && ancestor < count() && types_[std::size_t(type)].is_a[std::size_t(ancestor)];
+    }
+    void clear() { types_.clear(); }
+
+private:
+    std::vector<ObjectType> types_;
+};
+
+ObjectRegistry& objects();
+
+// Declares the static type index of an object struct: `struct obj_crate : par_container { NA_OBJECT(obj_crate); ...`
+#define NA_OBJECT(T)                                                                                        \
+    inline static int type = -1;                                                                           \
+    const char* type_name() const override { return #T; }
+
+// The base of every instance. Built-ins as the runtime has them; each virtual is one event and
+// says when it runs. Defaults do nothing, except draw(), which draws the sprite.
+struct Instance {
+    inline static int type = -1;
+    virtual ~Instance() = default;
+    virtual const char* type_name() const { return "Instance"; }
+
+    int id = noone;
+    int object_index = -1;
+    double x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
+    double speed = 0, direction = 0; // built-in motion: `speed` px per step along `direction`
+    int sprite_index = -1;
+    int mask_index = -1; // -1: the sprite's own mask
+    double image_index = 0, image_speed = 1, image_angle = 0;
+    double image_xscale = 1, image_yscale = 1, image_alpha = 1;
+    Colour image_blend = c_white;
+    std::array<double, 12> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    bool visible = true;
+    bool persistent = false;
+    double depth = 0;
+    int layer = -1;
+
+    // Engine bookkeeping.
+    bool dead = false;        // destroyed: no more events, invisible to every query
+    bool cleaned = false;     // Clean Up has run
+    bool was_outside = false; // for Outside Room's edge trigger
+
+    // Events, in the order they run within a step.
+    virtual void pre_create() {}           // inside instance_create, before create()
+    virtual void create() {}               // inside instance_create, before it returns
+    virtual void begin_step() {}           // every step, first
+    virtual void alarm_event(int /*n*/) {} // after Begin Step, when alarm[n] counts down to 0
+    virtual void key_press(int /*key*/) {} // after alarms, once for each key pressed this step
+    virtual void left_pressed() {}         // left button pressed with the pointer on this mask
+    virtual void global_left_pressed() {}  // left button pressed anywhere
+    virtual void global_middle_pressed() {}
+    virtual void step() {}                 // after input events, before built-in motion
+    virtual void outside_room() {}         // after motion, when the instance leaves the room
+    virtual void end_step() {}             // after Outside Room
+    virtual void draw();                   // every frame, by depth; the default draws the sprite
+    virtual void draw_end() {}             // every frame, after all Draw events
+    virtual void room_start() {}           // after the new room's instances are created
+    virtual void room_end() {}             // when the room is left (before Clean Up)
+    virtual void destroy() {}              // inside instance_destroy()
+    virtual void clean_up() {}             // once: on destroy, at room end, or at game end
+
+    // Lists the variables the game names for this object; children call their parent's visit.
+    virtual void visit(VarSink&) {}
+    void visit_builtins(VarSink& v) const;
+
+    bool is(int object) const { return objects().is_a(object_index, object); }
+    template <class T> bool is() const { return is(T::type); }
+    template <class T> T* as() { return is(T::type) ? static_cast<T*>(this) : nullptr; }
+};
+
+} // namespace rt
