@@ -1,0 +1,77 @@
+// Number-to-text as the game prints money, days and volumes: fixed decimals rounded half away from
+// zero from the exact binary value of the number.
+#include "strings.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace rt {
+
+namespace {
+
+// Enough fractional digits to print any double exactly (the smallest needs 1074).
+constexpr int kExactDigits = 1080;
+
+std::string non_finite(double v) {
+    if (std::isnan(v)) return "nan";
+    return v < 0 ? "-inf" : "inf";
+}
+
+// |v| with exactly `dec` decimals. The exact decimal expansion is printed first and then rounded by
+// hand, because printf rounds exact ties (0.125) to even and the runtime rounds them away from zero.
+std::string fixed_abs(double v, int dec) {
+    static std::array<char, 1500> buf;
+    // A double has as many decimal digits after the point as it has fraction bits: 53 - exponent.
+    int exp = 0;
+    std::frexp(v, &exp);
+    int digits = dec + 1;
+    if (53 - exp > digits) digits = std::min(53 - exp, kExactDigits);
+    std::snprintf(buf.data(), buf.size(), "%.*f", digits, std::fabs(v));
+    std::string s(buf.data());
+    const std::size_t point = s.find('.');
+    const std::size_t cut = point + 1 + static_cast<std::size_t>(dec);
+    const bool up = s[cut] >= '5';
+    s.resize(dec == 0 ? point : cut);
+    if (up) {
+        std::size_t i = s.size();
+        while (i > 0) {
+            --i;
+            if (s[i] == '.') continue;
+            if (s[i] != '9') {
+                ++s[i];
+                break;
+            }
+            s[i] = '0';
+            if (i == 0) s.insert(s.begin(), '1');
+        }
+    }
+    return s;
+}
+
+// A negative number keeps its sign even when it rounds to zero ("-0.00"); -0 itself has none.
+std::string fixed(double v, int dec) { return (v < 0 ? "-" : "") + fixed_abs(v, dec); }
+
+} // namespace
+
+// "Integer" is decided from the exact value (no fractional part at all), not within the engine's
+// comparison tolerance: 2.9999999999999996 prints "3.00", as the runtime prints it.
+std::string string(double v) {
+    if (!std::isfinite(v)) return non_finite(v);
+    if (v == std::trunc(v)) return fixed(v, 0);
+    return fixed(v, 2);
+}
+
+std::string string_format(double v, int total, int dec) {
+    if (dec < 0) dec = 0;
+    if (dec > kExactDigits - 1) dec = kExactDigits - 1;
+    std::string s = std::isfinite(v) ? fixed(v, dec) : non_finite(v);
+    const std::size_t point = s.find('.');
+    const std::size_t before = point == std::string::npos ? s.size() : point;
+    if (total > 0 && before < static_cast<std::size_t>(total))
+        s.insert(0, static_cast<std::size_t>(total) - before, ' ');
+    return s;
+}
+
+} // namespace rt
