@@ -44,7 +44,7 @@ struct PartType {
     Range dir;
     Range angle;
     bool angleRelative = false;
-    double gravity = 0, gravityDir = 270;
+    double gravity = 0;
     double gravityX = 0, gravityY = 0; // the gravity as a per-step velocity change
     bool additive = false;
     double lifeMin = 100, lifeMax = 100;
@@ -328,7 +328,6 @@ void part_type_orientation(int t, double min, double max, double incr, double wi
 void part_type_gravity(int t, double amount, double dir) {
     if (PartType* p = type(t)) {
         p->gravity = amount;
-        p->gravityDir = dir;
         p->gravityX = amount * std::cos(dir * kDegToRad);
         p->gravityY = -amount * std::sin(dir * kDegToRad);
     }
