@@ -23,13 +23,15 @@ int audio_sound_index(const std::string& name); // -1 if unknown
 
 // Output. With `device` the SDL audio device is opened (failure: one warning line, silent run);
 // without it the mixer is driven by audio_step(). `wav_path` (may be empty) records the mix.
+// The game may call audio_step() every step in any case: it does nothing while a device plays,
+// and keeps time (and voices finishing) going when the device could not be opened.
 void audio_open(bool device, const std::string& wav_path);
-void audio_close(); // stops everything, finishes the WAV file
+void audio_close();                            // stops everything, finishes the WAV file
 void audio_step(int frames = kAudioRate / 60); // headless: mix this many frames now
 
 // Game calls, as the runtime has them. `id` is a sound index or a playing handle.
 int audio_play_sound(int sound, int priority, bool loop); // handle, or -1
-void audio_sound_gain(int id, double gain, double ms);     // gains up to 1.25 are honoured
+void audio_sound_gain(int id, double gain, double ms);    // gains up to 1.25 are honoured
 void audio_stop_sound(int id);
 bool audio_is_playing(int id);
 void audio_stop_all();

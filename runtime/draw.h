@@ -27,6 +27,9 @@ DrawState& draw_state();
 // and particle shapes are created on the renderer when it is set.
 bool draw_set_renderer(SDL_Renderer* renderer, std::string& error);
 SDL_Renderer* draw_renderer();
+// With output off, draw calls keep their bookkeeping but put nothing on the renderer (headless frames
+// that no screenshot needs).
+void draw_set_output(bool on);
 long long draw_call_count();
 // Optional log of every draw call ("sprite spr_crate 0 320 75", ...), for tests.
 void draw_log_enable(bool on);

@@ -30,7 +30,7 @@ double lengthdir_y(double len, double dir);
 double clamp(double v, double lo, double hi);
 double sign(double v);
 double frac(double v);
-double round_bankers(double v); // the runtime's round(): halves go to the even neighbour
+double round_bankers(double v);     // the runtime's round(): halves go to the even neighbour
 double gml_mod(double a, double b); // remainder with the sign of the dividend
 double gml_div(double a, double b); // truncating integer quotient
 

@@ -42,19 +42,19 @@ using Script = void (*)(Instance& self);
 struct ObjectType {
     int index = -1;
     std::string name;
-    int parent = -1;           // object index of the parent, -1 for a root
-    int sprite = -1;           // default sprite_index
-    bool visible = true;       // default visible
-    bool persistent = false;   // survives room changes
+    int parent = -1;         // object index of the parent, -1 for a root
+    int sprite = -1;         // default sprite_index
+    bool visible = true;     // default visible
+    bool persistent = false; // survives room changes
     std::function<std::unique_ptr<Instance>()> make;
-    std::vector<bool> is_a;    // is_a[t]: this type is t or a descendant of t
+    std::vector<bool> is_a; // is_a[t]: this type is t or a descendant of t
 };
 
 // The one table of object types, filled once at start-up in a fixed order (parents first).
 class ObjectRegistry {
-public:
-    template <class T> int add(const char* name, int parent, int sprite = -1, bool visible = true,
-                               bool persistent = false) {
+  public:
+    template <class T>
+    int add(const char* name, int parent, int sprite = -1, bool visible = true, bool persistent = false) {
         int idx = add_type(name, parent, sprite, visible, persistent,
                            [] { return std::unique_ptr<Instance>(new T()); });
         T::type = idx;
@@ -66,19 +66,21 @@ public:
     const ObjectType& type(int i) const { return types_[std::size_t(i)]; }
     int find(const std::string& name) const; // -1 if unknown
     bool is_a(int type, int ancestor) const {
-        return type >= 0 && ancestor >= 0 && ancestor < count() && types_[std::size_t(type)].is_a[std::size_t(ancestor)];
+        return type >= 0 && ancestor >= 0 && ancestor < count() &&
+               types_[std::size_t(type)].is_a[std::size_t(ancestor)];
     }
     void clear() { types_.clear(); }
 
-private:
+  private:
     std::vector<ObjectType> types_;
 };
 
 ObjectRegistry& objects();
 
-// Declares the static type index of an object struct: `struct obj_crate : par_container { NA_OBJECT(obj_crate); ...`
-#define NA_OBJECT(T)                                                                                        \
-    inline static int type = -1;                                                                           \
+// Declares the static type index of an object struct: `struct obj_crate : par_container {
+// NA_OBJECT(obj_crate); ...`
+#define NA_OBJECT(T)                                                                                         \
+    inline static int type = -1;                                                                             \
     const char* type_name() const override { return #T; }
 
 // The base of every instance. Built-ins as the runtime has them; each virtual is one event and
@@ -117,15 +119,15 @@ struct Instance {
     virtual void left_pressed() {}         // left button pressed with the pointer on this mask
     virtual void global_left_pressed() {}  // left button pressed anywhere
     virtual void global_middle_pressed() {}
-    virtual void step() {}                 // after input events, before built-in motion
-    virtual void outside_room() {}         // after motion, when the instance leaves the room
-    virtual void end_step() {}             // after Outside Room
-    virtual void draw();                   // every frame, by depth; the default draws the sprite
-    virtual void draw_end() {}             // every frame, after all Draw events
-    virtual void room_start() {}           // after the new room's instances are created
-    virtual void room_end() {}             // when the room is left (before Clean Up)
-    virtual void destroy() {}              // inside instance_destroy()
-    virtual void clean_up() {}             // once: on destroy, at room end, or at game end
+    virtual void step() {}         // after input events, before built-in motion
+    virtual void outside_room() {} // after motion, when the instance leaves the room
+    virtual void end_step() {}     // after Outside Room
+    virtual void draw();           // every frame, by depth; the default draws the sprite
+    virtual void draw_end() {}     // every frame, after all Draw events
+    virtual void room_start() {}   // after the new room's instances are created
+    virtual void room_end() {}     // when the room is left (before Clean Up)
+    virtual void destroy() {}      // inside instance_destroy()
+    virtual void clean_up() {}     // once: on destroy, at room end, or at game end
 
     // Lists the variables the game names for this object; children call their parent's visit.
     virtual void visit(VarSink&) {}

@@ -53,8 +53,8 @@ void part_particles_clear(int ps);
 int part_particles_count(int ps);
 
 // Engine hooks.
-void particles_update_all();        // once per step, after End Step
-void particles_draw(int ps);        // draws one system (called at its depth)
+void particles_update_all();         // once per step, after End Step
+void particles_draw(int ps);         // draws one system (called at its depth)
 std::vector<int> part_system_list(); // live systems in creation order
 double part_system_get_depth(int ps);
 int part_system_count();

@@ -18,7 +18,7 @@ struct Sprite {
     int xorigin = 0, yorigin = 0;
     bool has_mask = false;
     int mask_l = 0, mask_t = 0, mask_r = 0, mask_b = 0; // image pixels, inclusive
-    double fps = 0;                                      // frames per second of playback
+    double fps = 0;                                     // frames per second of playback
     std::vector<SpriteFrame> frames;
 };
 

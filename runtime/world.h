@@ -64,10 +64,12 @@ void game_end();
 bool room_change_pending();
 int room_pending_target(); // -1 when none
 bool game_end_requested();
+// The first room change away from room 0 goes to `r` instead (start-up straight into a room).
+void world_redirect_first_change(int r);
 
 // Camera and views: one camera per view; the view maps a room area onto the screen.
-int camera_create_view(double x, double y, double w, double h, double angle, int object, double xs,
-                       double ys, double xb, double yb);
+int camera_create_view(double x, double y, double w, double h, double angle, int object, double xs, double ys,
+                       double xb, double yb);
 void room_set_view_enabled(int r, bool on);
 void room_set_viewport(int r, int view, bool visible, int x, int y, int w, int h);
 void room_set_camera(int r, int view, int camera);
@@ -90,12 +92,12 @@ template <class T> T* instance_create_layer(double x, double y, int layer) {
 template <class T> T* instance_create_depth(double x, double y, double depth) {
     return static_cast<T*>(instance_create_depth(x, y, depth, T::type));
 }
-void instance_destroy(Instance* inst);       // Destroy, then Clean Up, at once; removed after the step
-void instance_destroy(int id_or_object);     // every instance of an object, or one instance by id
-Instance* find(int id);                      // live instance by id, or null
+void instance_destroy(Instance* inst);   // Destroy, then Clean Up, at once; removed after the step
+void instance_destroy(int id_or_object); // every instance of an object, or one instance by id
+Instance* find(int id);                  // live instance by id, or null
 bool instance_exists(int id_or_object);
 int instance_number(int object);
-Instance* instance_find(int object, int n);  // n-th live instance in creation order, or null
+Instance* instance_find(int object, int n); // n-th live instance in creation order, or null
 Instance* instance_nearest(double x, double y, int object);
 // Collision queries use the calling instance's mask at (x, y); the caller itself never counts.
 Instance* instance_place(const Instance& self, double x, double y, int id_or_object);
@@ -125,10 +127,10 @@ template <class T> T* first() { return static_cast<T*>(first(T::type)); }
 
 // The world and its step.
 struct WorldStats {
-    long long step = 0;   // steps run since start
-    int instances = 0;    // live instances
-    int created = 0;      // instances created since start
-    int cleaned = 0;      // Clean Up events run since start
+    long long step = 0; // steps run since start
+    int instances = 0;  // live instances
+    int created = 0;    // instances created since start
+    int cleaned = 0;    // Clean Up events run since start
 };
 const WorldStats& world_stats();
 // Builds the first room (index 0).

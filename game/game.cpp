@@ -1,0 +1,41 @@
+// Assembles the game definition: asset lists in index order and the object registration order.
+#include "game/game.h"
+
+#include "game/assets.h"
+#include "game/flow/startup.h"
+
+#define NA_NAME_ENTRY(name) #name,
+const std::vector<std::string>& sprite_names() {
+    static const std::vector<std::string> names{NA_SPRITES(NA_NAME_ENTRY)};
+    return names;
+}
+const std::vector<std::string>& sound_names() {
+    static const std::vector<std::string> names{NA_SOUNDS(NA_NAME_ENTRY)};
+    return names;
+}
+const std::vector<std::string>& room_names() {
+    static const std::vector<std::string> names{NA_ROOMS(NA_NAME_ENTRY)};
+    return names;
+}
+#undef NA_NAME_ENTRY
+
+void register_all_objects() {
+    rt::objects().clear();
+    register_startup_objects();
+}
+
+rt::GameDef nightacre_game() {
+    rt::GameDef g;
+    g.name = "nightacre";
+    g.version = NA_VERSION;
+    g.sprites = sprite_names();
+    g.sounds = sound_names();
+    g.rooms = room_names();
+#define NA_FONT_DEF(name, path, pkg, size) g.fonts.push_back({#name, path, pkg, size});
+    NA_FONTS(NA_FONT_DEF)
+#undef NA_FONT_DEF
+    g.fallback_font = {"default", "/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf",
+                       "fonts-terminus", 12};
+    g.register_objects = register_all_objects;
+    return g;
+}

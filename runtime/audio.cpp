@@ -1,0 +1,401 @@
+// The game's mixer: voices summed in float with ramped gains, saturated to 16-bit stereo, played on
+// the SDL audio device or stepped by the game loop, and optionally recorded to a WAV file.
+#include "runtime/audio.h"
+
+#include "runtime/audio_wav.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+
+namespace rt {
+namespace {
+
+constexpr int kMaxVoices = 128;
+constexpr int64_t kStreamAbove = 2 * kAudioRate;       // files longer than 2 s are streamed from disk
+constexpr int kStreamChunkFrames = 16384;              // frames read from disk at a time per voice
+constexpr int kMinRampFrames = kAudioRate * 4 / 1000;  // even an instant gain change takes 4 ms
+constexpr int kStartFadeFrames = 48;                   // 1 ms fade-in hides a loud first sample
+constexpr int kStopFadeFrames = kAudioRate * 5 / 1000; // a stopped voice fades out over 5 ms
+constexpr double kMaxGain = 1.25;
+constexpr int kMixBlock = 1024; // frames mixed at a time into the float bus
+
+// A gain that moves linearly to its target; value(i) is the gain i frames from now.
+struct Ramp {
+    float value = 1, target = 1, step = 0;
+
+    void set(double gain, double ms, bool instant) {
+        target = float(std::clamp(gain, 0.0, kMaxGain));
+        if (instant) {
+            value = target, step = 0;
+            return;
+        }
+        const double frames = std::max<double>(kMinRampFrames, ms * kAudioRate / 1000.0);
+        step = float((target - value) / frames);
+        if (step == 0) value = target;
+    }
+    float at(int i) const {
+        if (step == 0) return value;
+        const float v = value + step * float(i);
+        return step > 0 ? std::min(v, target) : std::max(v, target);
+    }
+    void advance(int frames) {
+        value = at(frames);
+        if (value == target) step = 0;
+    }
+};
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+struct Sound {
+    std::string name;
+    std::string path;
+    wav::Info info;
+    std::vector<int16_t> pcm; // all samples of a short sound; empty when streamed
+    bool streamed = false;
+    Ramp gain;
+};
+
+struct Voice {
+    int handle = 0;
+    int sound = 0;
+    int priority = 0;
+    bool loop = false;
+    int64_t pos = 0;    // next frame of the sound to play
+    int64_t mixed = 0;  // frames heard so far; before the first, gain changes apply at once
+    int stop_left = -1; // frames of fade left once stopped, -1 while playing
+    bool done = false;  // finished: removed after the mix
+    Ramp gain;
+    File file{nullptr, std::fclose}; // streamed sounds: this voice's own reader
+    std::vector<int16_t> chunk;      // streamed sounds: frames [chunk_start, chunk_start + chunk_frames)
+    int64_t chunk_start = 0;
+    int64_t chunk_frames = 0;
+
+    bool playing() const { return stop_left < 0 && !done; }
+};
+
+struct Mixer {
+    std::mutex mutex;
+    std::vector<Sound> sounds;
+    std::vector<std::unique_ptr<Voice>> voices;
+    int next_handle = kFirstSoundHandle;
+    SDL_AudioDeviceID device = 0;
+    bool sdl_audio_ours = false; // we initialised SDL's audio subsystem and must quit it
+    wav::Writer recording;
+    std::vector<float> bus = std::vector<float>(2 * kMixBlock);
+    std::vector<int16_t> out = std::vector<int16_t>(2 * kMixBlock);
+};
+
+Mixer& mixer() {
+    static Mixer m;
+    return m;
+}
+
+const std::string kNoName;
+
+// Points `data` at the frames of `v` from its position on and returns how many follow contiguously.
+int64_t fetch(Voice& v, const Sound& s, const int16_t*& data) {
+    const int ch = s.info.channels;
+    if (!s.streamed) {
+        data = s.pcm.data() + v.pos * ch;
+        return s.info.frames - v.pos;
+    }
+    if (v.pos < v.chunk_start || v.pos >= v.chunk_start + v.chunk_frames) {
+        const int64_t want = std::min<int64_t>(kStreamChunkFrames, s.info.frames - v.pos);
+        v.chunk.resize(size_t(kStreamChunkFrames * ch));
+        v.chunk_start = v.pos;
+        v.chunk_frames = 0;
+        if (want > 0 && std::fseek(v.file.get(), long(s.info.data_offset + v.pos * ch * 2), SEEK_SET) == 0)
+            v.chunk_frames = int64_t(std::fread(v.chunk.data(), size_t(2 * ch), size_t(want), v.file.get()));
+        if (v.chunk_frames == 0) return 0; // the file went away or shrank: end the voice
+    }
+    data = v.chunk.data() + (v.pos - v.chunk_start) * ch;
+    return v.chunk_start + v.chunk_frames - v.pos;
+}
+
+void mix_voice(Voice& v, Sound& s, float* bus, int frames) {
+    const int ch = s.info.channels;
+    int i = 0;
+    while (i < frames && !v.done) {
+        if (v.pos >= s.info.frames) {
+            if (v.loop && s.info.frames > 0)
+                v.pos = 0;
+            else {
+                v.done = true;
+                break;
+            }
+        }
+        const int16_t* data = nullptr;
+        const int64_t avail = fetch(v, s, data);
+        if (avail <= 0) {
+            v.done = true;
+            break;
+        }
+        const int run = int(std::min<int64_t>(avail, frames - i));
+        for (int k = 0; k < run; ++k, ++i) {
+            float g = s.gain.at(i) * v.gain.at(i);
+            const int64_t heard = v.mixed + i;
+            if (heard < kStartFadeFrames) g *= float(heard + 1) / kStartFadeFrames;
+            if (v.stop_left >= 0) {
+                const int left = v.stop_left - i;
+                if (left <= 0) {
+                    v.done = true;
+                    break;
+                }
+                g *= float(left) / kStopFadeFrames;
+            }
+            const float l = data[k * ch] * g;
+            const float r = data[k * ch + ch - 1] * g;
+            bus[2 * i] += l;
+            bus[2 * i + 1] += r;
+        }
+        v.pos += run;
+    }
+    v.gain.advance(frames);
+    v.mixed += frames;
+    if (v.stop_left >= 0) v.stop_left = std::max(0, v.stop_left - frames);
+    if (v.stop_left == 0) v.done = true;
+}
+
+// Mixes `frames` (at most kMixBlock) frames into m.out and records them. Caller holds the mutex.
+void mix(Mixer& m, int frames) {
+    std::fill(m.bus.begin(), m.bus.begin() + 2 * frames, 0.0f);
+    for (auto& v : m.voices) mix_voice(*v, m.sounds[size_t(v->sound)], m.bus.data(), frames);
+    for (auto& s : m.sounds) s.gain.advance(frames);
+    std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
+    for (int i = 0; i < 2 * frames; ++i)
+        m.out[size_t(i)] = int16_t(std::lrint(std::clamp(m.bus[size_t(i)], -32768.0f, 32767.0f)));
+    m.recording.write(m.out.data(), frames);
+}
+
+void mix_frames(Mixer& m, int frames, int16_t* dest) {
+    while (frames > 0) {
+        const int n = std::min(frames, kMixBlock);
+        mix(m, n);
+        if (dest) {
+            std::copy(m.out.begin(), m.out.begin() + 2 * n, dest);
+            dest += 2 * n;
+        }
+        frames -= n;
+    }
+}
+
+void SDLCALL device_callback(void*, Uint8* stream, int len) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    mix_frames(m, len / 4, reinterpret_cast<int16_t*>(stream));
+}
+
+Voice* find_voice(Mixer& m, int handle) {
+    for (auto& v : m.voices)
+        if (v->handle == handle && v->playing()) return v.get();
+    return nullptr;
+}
+
+bool is_sound(const Mixer& m, int id) { return id >= 0 && id < int(m.sounds.size()); }
+
+// Starts the fade-out; a voice never heard goes at once.
+void stop_voice(Voice& v) {
+    if (v.mixed == 0)
+        v.done = true;
+    else if (v.stop_left < 0)
+        v.stop_left = kStopFadeFrames;
+}
+
+void drop_all_voices(Mixer& m) { m.voices.clear(); }
+
+} // namespace
+
+bool audio_load_sounds(const std::string& dir, const std::vector<std::string>& names, std::string& error) {
+    std::vector<Sound> loaded;
+    for (const auto& name : names) {
+        Sound s;
+        s.name = name;
+        s.path = dir + "/" + name + ".wav";
+        if (!wav::read_info(s.path, s.info, error)) return false;
+        if (s.info.rate != kAudioRate) {
+            error = "sound file " + s.path + ": rate " + std::to_string(s.info.rate) +
+                    " Hz, the mixer needs " + std::to_string(kAudioRate);
+            return false;
+        }
+        s.streamed = s.info.frames > kStreamAbove;
+        if (!s.streamed) {
+            File f(std::fopen(s.path.c_str(), "rb"), std::fclose);
+            s.pcm.resize(size_t(s.info.frames * s.info.channels));
+            const bool ok = f && std::fseek(f.get(), long(s.info.data_offset), SEEK_SET) == 0 &&
+                            std::fread(s.pcm.data(), 2, s.pcm.size(), f.get()) == s.pcm.size();
+            if (!ok) {
+                error = "sound file " + s.path + ": cannot read its samples";
+                return false;
+            }
+        }
+        loaded.push_back(std::move(s));
+    }
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    drop_all_voices(m);
+    m.sounds = std::move(loaded);
+    return true;
+}
+
+int audio_sound_count() {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    return int(m.sounds.size());
+}
+
+const std::string& audio_sound_name(int sound) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    return is_sound(m, sound) ? m.sounds[size_t(sound)].name : kNoName;
+}
+
+int audio_sound_index(const std::string& name) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    for (size_t i = 0; i < m.sounds.size(); ++i)
+        if (m.sounds[i].name == name) return int(i);
+    return -1;
+}
+
+void audio_open(bool device, const std::string& wav_path) {
+    audio_close();
+    Mixer& m = mixer();
+    {
+        std::lock_guard lock(m.mutex);
+        if (!wav_path.empty() && !m.recording.open(wav_path, 2, kAudioRate))
+            std::fprintf(stderr, "nightacre: cannot write the audio recording %s\n", wav_path.c_str());
+    }
+    if (!device) return;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "nightacre: no audio (%s); the game runs silent\n", SDL_GetError());
+            return;
+        }
+        m.sdl_audio_ours = true;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = kAudioRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = device_callback;
+    m.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (m.device == 0) {
+        std::fprintf(stderr, "nightacre: no audio device (%s); the game runs silent\n", SDL_GetError());
+        if (m.sdl_audio_ours) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m.sdl_audio_ours = false;
+        return;
+    }
+    SDL_PauseAudioDevice(m.device, 0);
+}
+
+void audio_close() {
+    Mixer& m = mixer();
+    if (m.device) SDL_CloseAudioDevice(m.device); // waits for a running callback, so outside the lock
+    m.device = 0;
+    if (m.sdl_audio_ours) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m.sdl_audio_ours = false;
+    std::lock_guard lock(m.mutex);
+    drop_all_voices(m);
+    m.recording.finish();
+}
+
+void audio_step(int frames) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (m.device || frames <= 0) return; // the device's callback drives the mix
+    mix_frames(m, frames, nullptr);
+}
+
+int audio_play_sound(int sound, int priority, bool loop) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (!is_sound(m, sound)) return -1;
+    const Sound& s = m.sounds[size_t(sound)];
+    Voice* victim = nullptr;
+    int playing = 0;
+    for (auto& v : m.voices) {
+        if (!v->playing()) continue;
+        ++playing;
+        if (!victim || v->priority < victim->priority) victim = v.get(); // oldest of the lowest
+    }
+    if (playing >= kMaxVoices) {
+        // A new sound displaces the oldest voice of the lowest priority unless that one ranks higher.
+        if (victim->priority > priority) return -1;
+        stop_voice(*victim);
+    }
+    auto v = std::make_unique<Voice>();
+    if (s.streamed) {
+        v->file.reset(std::fopen(s.path.c_str(), "rb"));
+        if (!v->file) return -1;
+    }
+    v->handle = m.next_handle++;
+    v->sound = sound;
+    v->priority = priority;
+    v->loop = loop;
+    const int handle = v->handle;
+    m.voices.push_back(std::move(v));
+    return handle;
+}
+
+void audio_sound_gain(int id, double gain, double ms) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (is_sound(m, id)) {
+        bool heard = false;
+        for (auto& v : m.voices) heard |= v->sound == id && v->mixed > 0;
+        m.sounds[size_t(id)].gain.set(gain, ms, !heard);
+    } else if (Voice* v = find_voice(m, id)) {
+        v->gain.set(gain, ms, v->mixed == 0);
+    }
+}
+
+void audio_stop_sound(int id) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (is_sound(m, id)) {
+        for (auto& v : m.voices)
+            if (v->sound == id) stop_voice(*v);
+    } else if (Voice* v = find_voice(m, id)) {
+        stop_voice(*v);
+    }
+    std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
+}
+
+bool audio_is_playing(int id) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (is_sound(m, id))
+        return std::any_of(m.voices.begin(), m.voices.end(),
+                           [id](const std::unique_ptr<Voice>& v) { return v->sound == id && v->playing(); });
+    return find_voice(m, id) != nullptr;
+}
+
+void audio_stop_all() {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    for (auto& v : m.voices) stop_voice(*v);
+    std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
+}
+
+double audio_sound_get_gain(int id) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    if (is_sound(m, id)) return m.sounds[size_t(id)].gain.value;
+    if (Voice* v = find_voice(m, id)) return v->gain.value;
+    return 0;
+}
+
+int audio_voice_count() {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    return int(std::count_if(m.voices.begin(), m.voices.end(),
+                             [](const std::unique_ptr<Voice>& v) { return v->playing(); }));
+}
+
+} // namespace rt

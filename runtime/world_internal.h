@@ -1,0 +1,77 @@
+// The world's private state, shared by world.cpp and collision.cpp.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "world.h"
+
+namespace rt {
+
+struct Layer {
+    int id;
+    std::string name;
+    double depth;
+    int background;
+};
+
+struct Camera {
+    double x, y, w, h;
+};
+
+struct RoomViews {
+    bool enabled = false;
+    struct View {
+        bool visible = false;
+        int x = 0, y = 0, w = 0, h = 0;
+        int camera = -1;
+    } views[8];
+};
+
+// Uniform grid over the room indexing instance boxes for the collision queries. It is rebuilt
+// lazily at the first query of each event phase; instances created meanwhile are added at once.
+// Queries widen their search by one cell, so an instance that moved up to a cell's size since the
+// rebuild is still found; the exact test always uses current positions.
+struct SpatialGrid {
+    static constexpr double kCell = 64;
+    int cols = 0, rows = 0;
+    std::vector<std::vector<Instance*>> cells;
+    void clear(int w, int h);
+    void insert(Instance* in);
+    template <class F> void visit(double l, double t, double r, double b, F&& fn) const;
+    int cell_x(double x) const;
+    int cell_y(double y) const;
+};
+
+struct World {
+    std::vector<RoomDef> rooms;
+    std::vector<RoomViews> views;
+    std::vector<Camera> cameras;
+    int current = -1;
+    std::vector<Layer> layers;
+    int next_layer_id = 1;
+
+    std::vector<std::unique_ptr<Instance>> instances; // creation order; dead ones until the sweep
+    std::unordered_map<int, Instance*> by_id;
+    std::vector<std::vector<Instance*>> by_type; // per type, its instances and its descendants'
+    std::vector<int> live_count;                 // per type, live instances including descendants
+    int next_id = kFirstInstanceId;
+    bool any_dead = false;
+
+    int pending_room = -1;
+    int redirect = -1;
+    bool end_requested = false;
+    WorldStats stats;
+    std::unordered_map<std::string, CreationCode> codes;
+
+    SpatialGrid grid;
+    long long phase = 0;       // bumped at every event phase
+    long long grid_phase = -1; // phase the grid was built in, -1 when stale
+};
+
+World& world();
+void grid_insert(Instance* in);
+
+} // namespace rt

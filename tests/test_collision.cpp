@@ -1,0 +1,91 @@
+// Collision boxes and queries: masks with origin and scale, strict overlap, parents and ids, and the
+// broad phase agreeing with a full scan.
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "runtime/maths.h"
+
+using namespace enginetest;
+
+namespace {
+
+struct c_parent : rt::Instance {
+    NA_OBJECT(c_parent)
+};
+struct c_box : c_parent {
+    NA_OBJECT(c_box)
+};
+struct c_centred : rt::Instance {
+    NA_OBJECT(c_centred)
+};
+
+class CollisionTest : public EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        rt::objects().clear();
+        rt::objects().add<c_parent>("c_parent", -1);
+        rt::objects().add<c_box>("c_box", c_parent::type, 0); // box16, origin top-left
+        rt::objects().add<c_centred>("c_centred", -1, 1);     // box10c, origin centre
+        start();
+    }
+};
+
+} // namespace
+
+TEST_F(CollisionTest, BoxFollowsOriginAndScale) {
+    auto* a = rt::instance_create_layer<c_centred>(100, 100, layer());
+    rt::Box b;
+    ASSERT_TRUE(rt::instance_bbox(*a, b));
+    EXPECT_DOUBLE_EQ(b.l, 95);
+    EXPECT_DOUBLE_EQ(b.r, 105);
+    a->image_xscale = -2;
+    ASSERT_TRUE(rt::instance_bbox(*a, b));
+    EXPECT_DOUBLE_EQ(b.l, 90);
+    EXPECT_DOUBLE_EQ(b.r, 110);
+    a->image_angle = 45;
+    a->image_xscale = 1;
+    ASSERT_TRUE(rt::instance_bbox(*a, b));
+    EXPECT_NEAR(b.r - b.l, 10 * std::sqrt(2.0), 1e-9);
+}
+
+TEST_F(CollisionTest, TouchingEdgesDoNotCollideAndSelfNeverCounts) {
+    auto* a = rt::instance_create_layer<c_box>(0, 0, layer());
+    auto* b = rt::instance_create_layer<c_box>(16, 0, layer());
+    EXPECT_FALSE(rt::place_meeting(*a, a->x, a->y, c_box::type));
+    EXPECT_TRUE(rt::place_meeting(*a, 1, 0, c_box::type));
+    EXPECT_EQ(rt::instance_place(*a, 1, 0, c_parent::type), b);
+    EXPECT_EQ(rt::instance_place(*a, 1, 0, b->id), b);
+    EXPECT_EQ(rt::instance_place(*a, 1, 0, rt::noone), nullptr);
+    EXPECT_EQ(rt::instance_position(16, 5, c_box::type), b);
+    EXPECT_EQ(rt::instance_position(15.5, 5, c_box::type), a);
+    rt::instance_destroy(b);
+    EXPECT_FALSE(rt::place_meeting(*a, 1, 0, c_box::type));
+}
+
+TEST_F(CollisionTest, NearestTakesTheFirstOfEqualDistances) {
+    auto* a = rt::instance_create_layer<c_box>(10, 0, layer());
+    rt::instance_create_layer<c_box>(-10, 0, layer());
+    EXPECT_EQ(rt::instance_nearest(0, 0, c_box::type), a);
+    EXPECT_EQ(rt::instance_nearest(0, 0, c_centred::type), nullptr);
+}
+
+TEST_F(CollisionTest, BroadPhaseAgreesWithTheScanWhileThingsMove) {
+    rt::random_set_seed(7);
+    std::vector<rt::Instance*> all;
+    for (int i = 0; i < 300; ++i)
+        all.push_back(rt::instance_create_layer<c_box>(rt::random(700) - 30, rt::random(540) - 30, layer()));
+    for (int round = 0; round < 20; ++round) {
+        rt::world_step(); // a new phase: the grid is rebuilt at the first query
+        for (auto* in : all) {
+            EXPECT_EQ(rt::instance_place(*in, in->x, in->y, c_box::type),
+                      rt::instance_place_scan(*in, in->x, in->y, c_box::type));
+            // Moving within a phase by less than a cell is still seen by later queries.
+            in->x += rt::random(40) - 20;
+            in->y += rt::random(40) - 20;
+        }
+        double px = rt::random(640), py = rt::random(480);
+        EXPECT_EQ(rt::instance_position(px, py, c_parent::type),
+                  rt::instance_position_scan(px, py, c_parent::type));
+    }
+}

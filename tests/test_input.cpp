@@ -1,0 +1,113 @@
+// Input latching and the scripted-input and command-line parsers.
+#include <gtest/gtest.h>
+
+#include "runtime/app.h"
+#include "runtime/input.h"
+
+TEST(Input, PressedLastsOneStepAndClearHidesTheButtonUntilPressedAgain) {
+    rt::input_reset();
+    rt::input_key_down('W');
+    rt::input_begin_step();
+    EXPECT_TRUE(rt::keyboard_check('W'));
+    EXPECT_TRUE(rt::keyboard_check_pressed('W'));
+    rt::input_begin_step();
+    EXPECT_TRUE(rt::keyboard_check('W'));
+    EXPECT_FALSE(rt::keyboard_check_pressed('W'));
+    rt::input_mouse_down(rt::mb_left);
+    rt::input_begin_step();
+    EXPECT_TRUE(rt::mouse_check_button_pressed(rt::mb_left));
+    rt::mouse_clear(rt::mb_left);
+    EXPECT_FALSE(rt::mouse_check_button_pressed(rt::mb_left));
+    EXPECT_FALSE(rt::mouse_check_button(rt::mb_left));
+    rt::input_begin_step();
+    EXPECT_FALSE(rt::mouse_check_button(rt::mb_left)); // still held, but cleared
+    rt::input_mouse_up(rt::mb_left);
+    rt::input_mouse_down(rt::mb_left);
+    rt::input_begin_step();
+    EXPECT_TRUE(rt::mouse_check_button(rt::mb_left));
+    // A tap between two steps still counts as pressed once.
+    rt::input_key_down(rt::vk_space);
+    rt::input_key_up(rt::vk_space);
+    rt::input_begin_step();
+    EXPECT_TRUE(rt::keyboard_check_pressed(rt::vk_space));
+}
+
+TEST(InputScript, ParsesEventsAndRoundTrips) {
+    rt::InputScript s;
+    std::string err;
+    ASSERT_TRUE(
+        rt::parse_input_script("seed 42\n# walk\n1 key_down W\n1 mouse_move 10.5 20\n3 mouse_down right\n"
+                               "4 key_up W # done\n",
+                               "in.txt", s, err))
+        << err;
+    EXPECT_TRUE(s.has_seed);
+    EXPECT_EQ(s.seed, 42u);
+    ASSERT_EQ(s.events.size(), 4u);
+    EXPECT_EQ(s.events[2].a, rt::mb_right);
+    for (const auto& e : s.events) {
+        rt::InputScript again;
+        ASSERT_TRUE(rt::parse_input_script(rt::format_input_event(e), "x", again, err)) << err;
+        EXPECT_EQ(again.events[0].kind, e.kind);
+        EXPECT_EQ(again.events[0].a, e.a);
+        EXPECT_EQ(again.events[0].x, e.x);
+    }
+}
+
+TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"1 key_down Q9\n", "in.txt:1: unknown key"},
+        {"\n0 key_down W\n", "in.txt:2: expected a step number"},
+        {"-5 key_down W\n", "in.txt:1: expected a step number"},
+        {"99999999999999999999999 key_down W\n", "in.txt:1: expected a step number"},
+        {"1 mouse_move 1\n", "in.txt:1: expected `mouse_move X Y`"},
+        {"1 mouse_move nan 3\n", "in.txt:1: expected `mouse_move X Y`"},
+        {"1 mouse_down thumb\n", "in.txt:1: unknown button"},
+        {"5 key_down W\n2 key_up W\n", "in.txt:2: steps must not go backwards"},
+        {"1 dance\n", "in.txt:1: unknown action"},
+        {"1 key_down \x01\xff\n", "in.txt:1: unknown key"},
+        {"seed x\n", "in.txt:1: expected `seed N`"},
+    };
+    for (const auto& c : cases) {
+        rt::InputScript s;
+        std::string err;
+        EXPECT_FALSE(rt::parse_input_script(c.text, "in.txt", s, err)) << c.text;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    rt::InputScript s;
+    std::string err;
+    EXPECT_FALSE(rt::parse_input_script("1 key_down " + std::string(5000, 'A') + "\n", "in.txt", s, err));
+}
+
+TEST(Options, ParsesAndRefusesClearly) {
+    auto parse = [](std::vector<std::string> args, rt::Options& o, std::string& err) {
+        std::vector<char*> argv{const_cast<char*>("nightacre")};
+        for (auto& a : args) argv.push_back(a.data());
+        return rt::parse_options(int(argv.size()), argv.data(), o, err);
+    };
+    rt::Options o;
+    std::string err;
+    ASSERT_TRUE(parse({"--headless", "--frames", "120", "--screenshot", "a.png", "--screenshot-at", "100",
+                       "--screenshot", "b.png", "--seed", "0", "--room", "room_farm"},
+                      o, err));
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    ASSERT_EQ(o.screenshots.size(), 2u);
+    EXPECT_EQ(o.screenshots[0].second, 100);
+    EXPECT_EQ(o.screenshots[1].second, -1);
+    EXPECT_TRUE(o.seed_set);
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--frames"},
+                                                                              {"--frames", "abc"},
+                                                                              {"--frames", "0"},
+                                                                              {"--frames", "-3"},
+                                                                              {"--bogus"},
+                                                                              {"--screenshot-at", "5"},
+                                                                              {"--dump-every", "1e3"},
+                                                                              {"--room", ""}}) {
+        rt::Options b;
+        EXPECT_FALSE(parse(bad, b, err)) << bad[0];
+        EXPECT_FALSE(err.empty());
+    }
+}
