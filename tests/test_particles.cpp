@@ -140,6 +140,18 @@ TEST_F(Particles, TwoKeysBlendOverTheWholeLife) {
     EXPECT_NEAR(drawn()[0].alpha, 0.5, 1e-9);
 }
 
+TEST_F(Particles, ColourBlendMatchesMergeColourEveryStep) {
+    const rt::Colour from = 0x12F0A7, to = 0xE1033C;
+    const int t = rt::part_type_create();
+    rt::part_type_colour2(t, from, to);
+    rt::part_type_life(t, 97, 97);
+    rt::part_particles_create(ps, 0, 0, t, 1);
+    for (int age = 1; age < 97; ++age) {
+        steps(1);
+        ASSERT_EQ(drawn()[0].colour, rt::merge_colour(from, to, age / 97.0)) << "age " << age;
+    }
+}
+
 TEST_F(Particles, ChangingATypesColourLeavesLiveParticlesAlone) {
     const int t = rt::part_type_create();
     rt::part_type_colour1(t, rt::c_olive);
