@@ -2,7 +2,10 @@
 #include "game/game.h"
 
 #include "game/assets.h"
+#include "game/flow/levelcontroller.h"
 #include "game/flow/startup.h"
+#include "game/menus/buttons.h"
+#include "game/world/register.h"
 
 #define NA_NAME_ENTRY(name) #name,
 const std::vector<std::string>& sprite_names() {
@@ -21,7 +24,10 @@ const std::vector<std::string>& room_names() {
 
 void register_all_objects() {
     rt::objects().clear();
+    register_world_objects();
     register_startup_objects();
+    register_flow_objects();
+    register_menus_objects();
 }
 
 rt::GameDef nightacre_game() {
