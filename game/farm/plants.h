@@ -24,9 +24,9 @@ struct obj_plant : par_pickuppable {
     void visit(rt::VarSink& v) override;
 };
 
-// 1 when the caller (the farmer) may plant at the pointer: within reach, inside the field's margins
-// and on a free cell; else 0.
-double scr_check_plantable(rt::Instance& self);
+// True when the caller (the farmer) may plant at the pointer: within reach, inside the field's margins
+// and on a free cell.
+bool scr_check_plantable(rt::Instance& self);
 void scr_draw_plant(rt::Instance& self);
 
 // The plant grid cell of a room position (32-pixel cells, truncating like the runtime's `div`).
