@@ -2,7 +2,9 @@
 #include "game/game.h"
 
 #include "game/assets.h"
+#include "game/farm/register.h"
 #include "game/flow/startup.h"
+#include "game/player/register.h"
 #include "game/world/register.h"
 
 #define NA_NAME_ENTRY(name) #name,
@@ -24,6 +26,8 @@ void register_all_objects() {
     rt::objects().clear();
     register_world_objects();
     register_startup_objects();
+    register_player_objects();
+    register_farm_objects();
 }
 
 rt::GameDef nightacre_game() {
