@@ -3,6 +3,7 @@
 
 #include "game/assets.h"
 #include "game/flow/startup.h"
+#include "game/world/register.h"
 
 #define NA_NAME_ENTRY(name) #name,
 const std::vector<std::string>& sprite_names() {
@@ -21,6 +22,7 @@ const std::vector<std::string>& room_names() {
 
 void register_all_objects() {
     rt::objects().clear();
+    register_world_objects();
     register_startup_objects();
 }
 
