@@ -3,6 +3,7 @@
 
 #include "game/assets.h"
 #include "game/flow/startup.h"
+#include "game/player/register.h"
 #include "game/world/register.h"
 
 #define NA_NAME_ENTRY(name) #name,
@@ -24,6 +25,7 @@ void register_all_objects() {
     rt::objects().clear();
     register_world_objects();
     register_startup_objects();
+    register_player_objects();
 }
 
 rt::GameDef nightacre_game() {
