@@ -22,6 +22,8 @@ struct GameDef {
     std::function<void()> register_objects; // fills objects() and the creation codes
     // Called before every step with the step number about to run (the autoplay bot feeds input here).
     std::function<void(long long step)> before_step;
+    // Called once when the run ends (the autoplay bot prints its summary here).
+    std::function<void()> on_end;
 };
 
 struct Options {
@@ -83,6 +85,9 @@ bool engine_step();
 void engine_end();
 // Finds the data folder: --data-dir, else `data` beside the binary, else the installed share folder.
 std::string find_data_dir(const std::string& option, const char* argv0);
+
+// Draws every sprite with its frames, origin and mask onto one PNG.
+bool render_asset_sheet(const std::string& file, std::string& error);
 
 // One JSON Lines record of the world: step, room and every instance with its variables.
 std::string dump_world(long long step);
