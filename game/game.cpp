@@ -2,6 +2,7 @@
 #include "game/game.h"
 
 #include "game/assets.h"
+#include "game/enemies/enemies.h"
 #include "game/flow/startup.h"
 #include "game/player/register.h"
 #include "game/world/register.h"
@@ -26,6 +27,7 @@ void register_all_objects() {
     register_world_objects();
     register_startup_objects();
     register_player_objects();
+    register_enemies_objects();
 }
 
 rt::GameDef nightacre_game() {
