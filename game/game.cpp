@@ -3,7 +3,10 @@
 
 #include "game/assets.h"
 #include "game/enemies/enemies.h"
+#include "game/farm/register.h"
+#include "game/flow/levelcontroller.h"
 #include "game/flow/startup.h"
+#include "game/menus/buttons.h"
 #include "game/player/register.h"
 #include "game/world/register.h"
 
@@ -26,8 +29,11 @@ void register_all_objects() {
     rt::objects().clear();
     register_world_objects();
     register_startup_objects();
+    register_flow_objects();
     register_player_objects();
     register_enemies_objects();
+    register_farm_objects();
+    register_menus_objects();
 }
 
 rt::GameDef nightacre_game() {

@@ -341,7 +341,9 @@ int app_main(int argc, char** argv, GameDef game) {
         std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    if (!o.headless && !open_window(o.windowed, error)) {
+    // The contact sheet and sound rendering need no window.
+    bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
+    if (needs_window && !open_window(o.windowed, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
         SDL_Quit();
         return 1;
@@ -357,7 +359,7 @@ int app_main(int argc, char** argv, GameDef game) {
         a.soft_surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_RGBA32);
         soft = SDL_CreateSoftwareRenderer(a.soft_surface);
     }
-    if (!draw_set_renderer(o.headless ? soft : a.renderer, error)) {
+    if (!draw_set_renderer(needs_window ? a.renderer : soft, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
         return 1;
     }

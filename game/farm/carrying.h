@@ -38,6 +38,10 @@ struct par_container : par_pickuppable {
 void scr_draw_container(rt::Instance& self);
 void scr_draw_item(rt::Instance& self);
 
+// The level controller's day flag; a farm without a controller counts as day, the phase every game
+// starts in.
+bool farm_is_day();
+
 // Run by the farmer (`self` is its par_player): take what `inst` hands over, or buy from a crate.
 void scr_item_pickup(rt::Instance& self, int inst);
 // Run by the farmer: plant a held seed, or throw the held item toward the pointer.

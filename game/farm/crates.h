@@ -25,9 +25,10 @@ struct crate_base : par_container {
 // Sells the next tier of weapon type `weaponType`; looks the offer up one step after creation.
 struct obj_crate : crate_base {
     NA_OBJECT(obj_crate)
+    bool priced = false; // the catalogue lookup has run: until then the crate sells nothing
     void create() override;
-    void alarm_event(int n) override; // 0: catalogue lookup (retried while no farmer exists)
-    void step() override;
+    void alarm_event(int n) override; // 0: catalogue lookup, retried each step until a farmer exists
+    void visit(rt::VarSink& v) override;
 };
 
 // Restores 3 health for 50.
