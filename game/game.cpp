@@ -2,9 +2,11 @@
 #include "game/game.h"
 
 #include "game/assets.h"
+#include "game/farm/register.h"
 #include "game/flow/levelcontroller.h"
 #include "game/flow/startup.h"
 #include "game/menus/buttons.h"
+#include "game/player/register.h"
 #include "game/world/register.h"
 
 #define NA_NAME_ENTRY(name) #name,
@@ -27,6 +29,8 @@ void register_all_objects() {
     register_world_objects();
     register_startup_objects();
     register_flow_objects();
+    register_player_objects();
+    register_farm_objects();
     register_menus_objects();
 }
 

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -141,6 +142,16 @@ bool open_window(bool windowed, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (no display?): ") + SDL_GetError() +
                 "\nRun with --headless to play without a screen.";
+        return false;
+    }
+    // SDL falls back to an invisible off-screen driver when there is no display; a player would see
+    // nothing, so that only counts when asked for explicitly.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
+        !(asked && *asked)) {
+        error = "cannot open a window: no display found (is DISPLAY or WAYLAND_DISPLAY set?)\n"
+                "Run with --headless to play without a screen.";
         return false;
     }
     a.windowed_forced = windowed;
@@ -330,7 +341,9 @@ int app_main(int argc, char** argv, GameDef game) {
         std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    if (!o.headless && !open_window(o.windowed, error)) {
+    // The contact sheet and sound rendering need no window.
+    bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
+    if (needs_window && !open_window(o.windowed, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
         SDL_Quit();
         return 1;
@@ -342,17 +355,25 @@ int app_main(int argc, char** argv, GameDef game) {
         return 1;
     }
     SDL_Renderer* soft = nullptr;
-    if (o.headless && (!o.screenshots.empty() || !o.asset_sheet.empty())) {
+    if (o.headless && !o.screenshots.empty()) {
         a.soft_surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_RGBA32);
         soft = SDL_CreateSoftwareRenderer(a.soft_surface);
     }
-    if (!draw_set_renderer(o.headless ? soft : a.renderer, error)) {
+    if (!draw_set_renderer(needs_window ? a.renderer : soft, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
         return 1;
     }
+    int status = 0;
+    if (!o.asset_sheet.empty()) {
+        if (!render_asset_sheet(o.asset_sheet, error)) {
+            std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+            status = 1;
+        }
+        SDL_Quit();
+        return status;
+    }
     audio_open(!o.headless, o.audio_out);
 
-    int status = 0;
     if (!o.play_sound.empty()) {
         int snd = audio_sound_index(o.play_sound);
         if (snd < 0) {

@@ -84,6 +84,9 @@ void engine_end();
 // Finds the data folder: --data-dir, else `data` beside the binary, else the installed share folder.
 std::string find_data_dir(const std::string& option, const char* argv0);
 
+// Draws every sprite with its frames, origin and mask onto one PNG.
+bool render_asset_sheet(const std::string& file, std::string& error);
+
 // One JSON Lines record of the world: step, room and every instance with its variables.
 std::string dump_world(long long step);
 

@@ -14,8 +14,8 @@ int channel(double v) {
 
 // c1 + (c2 - c1) * t is the same blend as c1*(1-t) + c2*t, but merging a channel with itself gives the
 // channel back exactly and t = 1 gives c2 exactly, where the other form can land a hair below and
-// truncate one step too low.
-int blend(int c1, int c2, double t) { return static_cast<int>(std::trunc(c1 + (c2 - c1) * t)); }
+// truncate one step too low. The conversion to int truncates toward zero.
+int blend(int c1, int c2, double t) { return static_cast<int>(c1 + (c2 - c1) * t); }
 
 } // namespace
 

@@ -1,0 +1,124 @@
+// The game binary end to end, headless: start-up, room flow by Escape, screenshots, refusals.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out; // stdout and stderr together
+};
+
+Outcome run_env(const std::string& env, const std::string& args) {
+    std::string cmd = env + " " + std::string(NA_GAME_BINARY) + " " + args + " 2>&1";
+    Outcome r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+Outcome run(const std::string& args) { return run_env("", args); }
+
+std::string temp(const std::string& name) {
+    return (std::filesystem::path(testing::TempDir()) / ("na_e2e_" + name)).string();
+}
+
+void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+std::vector<std::string> lines(const std::string& path) {
+    std::ifstream f(path);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(f, l);) out.push_back(l);
+    return out;
+}
+
+std::string room_of(const std::string& dump_line) {
+    auto p = dump_line.find("\"room\":\"");
+    if (p == std::string::npos) return "";
+    p += 8;
+    return dump_line.substr(p, dump_line.find('"', p) - p);
+}
+
+} // namespace
+
+TEST(EndToEnd, StartUpReachesTheMenuAndEscapeThereEndsTheGame) {
+    std::string dump = temp("menu.jsonl"), input = temp("esc.txt");
+    write(input, "10 key_down ESCAPE\n11 key_up ESCAPE\n");
+    Outcome r = run("--headless --seed 1 --input " + input + " --dump " + dump + " --frames 600");
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto d = lines(dump);
+    ASSERT_GE(d.size(), 2u) << r.out;
+    EXPECT_EQ(room_of(d[0]), "room_menu");
+    // Escape pressed before step 10 ends the program at the end of that step.
+    EXPECT_EQ(d.back().substr(0, 11), "{\"step\":10,");
+}
+
+TEST(EndToEnd, EscapeInTheFarmReturnsToTheMenu) {
+    std::string dump = temp("farm.jsonl"), input = temp("farm_esc.txt");
+    write(input, "30 key_down ESCAPE\n31 key_up ESCAPE\n");
+    Outcome r =
+        run("--headless --seed 1 --room room_farm --input " + input + " --dump " + dump + " --frames 40");
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto d = lines(dump);
+    ASSERT_EQ(d.size(), 40u) << r.out;
+    EXPECT_EQ(room_of(d[0]), "room_farm");
+    EXPECT_EQ(room_of(d[28]), "room_farm");
+    EXPECT_EQ(room_of(d[30]), "room_menu");
+}
+
+TEST(EndToEnd, ScreenshotOfTheMenuIsAPng) {
+    std::string png = temp("menu.png");
+    std::filesystem::remove(png);
+    Outcome r = run("--headless --frames 120 --screenshot " + png + " --screenshot-at 100");
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::ifstream f(png, std::ios::binary);
+    char sig[8] = {};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+}
+
+TEST(EndToEnd, BadCommandLinesAndInputFilesAreRefusedBeforeAnythingRuns) {
+    std::string bad = temp("bad.txt");
+    write(bad, "1 key_down W\n2 jump high\n");
+    struct Case {
+        std::string args, message;
+    } cases[] = {
+        {"--headless --frames x", "--frames"},
+        {"--headless --bogus", "unknown option"},
+        {"--headless --input /nonexistent/in.txt", "cannot read input file /nonexistent/in.txt"},
+        {"--headless --input " + bad, bad + ":2: unknown action"},
+        {"--headless --room room_nowhere", "unknown room"},
+    };
+    for (const auto& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+TEST(EndToEnd, HelpAndVersionFollowTheConventions) {
+    Outcome h = run("--help");
+    EXPECT_EQ(h.status, 0);
+    EXPECT_NE(h.out.find("Usage:"), std::string::npos);
+    Outcome v = run("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out.rfind("nightacre ", 0), 0u) << v.out;
+}
+
+TEST(EndToEnd, WithoutADisplayTheWindowedGameSaysSoAndFails) {
+    Outcome r = run_env("env -u DISPLAY -u WAYLAND_DISPLAY", "--frames 1");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.status, -1);
+    EXPECT_NE(r.out.find("cannot open a window"), std::string::npos) << r.out;
+}
