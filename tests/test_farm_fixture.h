@@ -54,6 +54,15 @@ class FarmTest : public worldtest::WorldTest {
     void steps(int n) {
         for (int i = 0; i < n; ++i) step();
     }
+    // The level controller holds the cash and the day flag; it makes its own plant grid.
+    obj_levelcontroller* controller(bool day = true, double money = 0) {
+        if (rt::objects().find("obj_levelcontroller") < 0) return nullptr;
+        rt::ds_grid_destroy(global.plantGrid);
+        auto* lc = rt::instance_create_layer<obj_levelcontroller>(0, 0, global.layerControl);
+        lc->isDay = day ? 1 : 0;
+        lc->money = money;
+        return lc;
+    }
     double cell(double cx, double cy) { return rt::ds_grid_get(global.plantGrid, cx, cy); }
     bool alive(int id) { return rt::find(id) != nullptr; }
 

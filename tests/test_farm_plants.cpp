@@ -15,14 +15,6 @@ class FarmPlants : public farmtest::FarmTest {
         rt::ds_grid_set(global.plantGrid, cx, cy, 1);
         return make<obj_plant>(cx * 32 + 16, cy * 32 + 16);
     }
-    // Night needs the level controller's day flag.
-    obj_levelcontroller* controller(bool day) {
-        if (rt::objects().find("obj_levelcontroller") < 0) return nullptr;
-        rt::ds_grid_destroy(global.plantGrid); // the controller makes its own
-        auto* lc = rt::instance_create_layer<obj_levelcontroller>(0, 0, global.layerControl);
-        lc->isDay = day ? 1 : 0;
-        return lc;
-    }
 };
 
 struct PlantableCase {
