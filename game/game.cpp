@@ -2,7 +2,12 @@
 #include "game/game.h"
 
 #include "game/assets.h"
+#include "game/farm/register.h"
+#include "game/flow/levelcontroller.h"
 #include "game/flow/startup.h"
+#include "game/menus/buttons.h"
+#include "game/player/register.h"
+#include "game/world/register.h"
 
 #define NA_NAME_ENTRY(name) #name,
 const std::vector<std::string>& sprite_names() {
@@ -21,7 +26,12 @@ const std::vector<std::string>& room_names() {
 
 void register_all_objects() {
     rt::objects().clear();
+    register_world_objects();
     register_startup_objects();
+    register_flow_objects();
+    register_player_objects();
+    register_farm_objects();
+    register_menus_objects();
 }
 
 rt::GameDef nightacre_game() {

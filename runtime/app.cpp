@@ -445,6 +445,7 @@ int app_main(int argc, char** argv, GameDef game) {
         if (o.frames > 0 && a.step >= o.frames) break;
     }
     engine_end();
+    if (game.on_end) game.on_end();
     audio_close();
     draw_set_renderer(nullptr, error);
     if (soft) SDL_DestroyRenderer(soft);

@@ -40,7 +40,7 @@ void text(Image& img, int x, int y, const std::string& s, Rgba c) {
 } // namespace
 
 Image preview_sheet(const std::vector<SpriteDef>& sprites) {
-    const int width = 2048, gap = 8;
+    const int width = 1280, gap = 8;
     struct Box {
         const SpriteDef* d;
         int scale_num, scale_den, x, y, w, h;
@@ -48,8 +48,9 @@ Image preview_sheet(const std::vector<SpriteDef>& sprites) {
     std::vector<Box> boxes;
     int x = gap, y = gap, shelf = 0;
     for (const auto& d : sprites) {
-        bool big = d.w > 512 || d.h > 512;
-        int num = big ? 1 : 2, den = big ? 2 : 1;
+        if (d.w > 512 || d.h > 512) continue; // the big pictures are their own pages: view those
+        bool big = d.w > 200 || d.h > 200;
+        int num = big ? 1 : 2, den = 1;
         int fw = d.w * num / den, fh = d.h * num / den;
         int bw = std::max(int(d.name.size()) * 4, int(d.frames.size()) * (fw + 4)), bh = fh + 10;
         if (x + bw > width - gap) x = gap, y += shelf + gap, shelf = 0;

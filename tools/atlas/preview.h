@@ -5,8 +5,8 @@
 
 namespace atlas {
 
-// Lays out every sprite's frames at 2x (pictures wider or taller than 512 at 1/2) with its name, the
-// origin marked by a red cross and the mask outlined in green.
+// Lays out every sprite's frames at 2x (1x if over 200 px; the 960x512 pictures are left out, their
+// pages show them) with its name, the origin marked by a red cross and the mask outlined in green.
 Image preview_sheet(const std::vector<SpriteDef>& sprites);
 
 } // namespace atlas

@@ -1,0 +1,54 @@
+// The money and day line and the clock of the farm.
+#include "game/flow/hud.h"
+
+#include "game/assets.h"
+#include "game/flow/globals.h"
+#include "game/flow/levelcontroller.h"
+#include "runtime/draw.h"
+#include "runtime/strings.h"
+#include "runtime/world.h"
+
+namespace {
+
+// Each HUD text is drawn three times: a white light edge (by day only), a black shadow and the
+// green text on top.
+void draw_passes(double x, double y, const std::string& text, bool day) {
+    if (day) {
+        rt::draw_set_colour(-1);
+        rt::draw_text(x, y + 1, text);
+    }
+    rt::draw_set_colour(0);
+    rt::draw_text(x, y + 2, text);
+    rt::draw_set_colour(32768);
+    rt::draw_text(x, y + 4, text);
+}
+
+} // namespace
+
+std::string hud_money_text(double money) { return "$" + rt::string_format(money, 4, 2); }
+std::string hud_day_text(double dayNumber) { return "Day " + rt::string(dayNumber); }
+double clock_hand_angle(double timeTillNextPhase) { return 360 * (timeTillNextPhase / sec(180)) + 180; }
+
+void obj_clock::create() { drawScript = scr_draw_clock; }
+
+void scr_draw_stats(rt::Instance&) {
+    auto* lc = rt::first<obj_levelcontroller>();
+    if (!lc) return;
+    bool day = lc->isDay > 0.5;
+    rt::draw_set_valign(rt::fa_top);
+    rt::draw_set_halign(rt::fa_left);
+    rt::draw_set_font(fnt_money);
+    draw_passes(750, -5, hud_money_text(lc->money), day);
+    rt::draw_set_halign(rt::fa_right);
+    draw_passes(220, -5, hud_day_text(lc->dayNumber), day);
+    rt::draw_set_valign(rt::fa_middle);
+    rt::draw_set_font(-1);
+    rt::draw_set_halign(rt::fa_left);
+}
+
+void scr_draw_clock(rt::Instance& self) {
+    rt::draw_self(self);
+    if (auto* lc = rt::first<obj_levelcontroller>())
+        rt::draw_sprite_ext(self, spr_clockhand, -1, self.x, self.y, 1, 1,
+                            clock_hand_angle(lc->timeTillNextPhase), rt::c_white, 1);
+}

@@ -1,0 +1,27 @@
+// What the farm screen tells the player: the money and day line at the top, and the clock whose
+// hand turns once per day and once per night. Both are drawn by the draw controller.
+#pragma once
+
+#include <string>
+
+#include "runtime/object.h"
+
+// The clock face in the yard; the draw controller runs its drawScript (it never draws itself).
+struct obj_clock : rt::Instance {
+    NA_OBJECT(obj_clock)
+    rt::Script drawScript = nullptr; // scr_draw_clock, set in Create
+    void create() override;
+    void step() override {}
+    void draw() override {}
+};
+
+// Money and day texts of the level controller, three passes each (white edge by day only).
+// Runs with the draw controller as self; draws nothing without a level controller.
+void scr_draw_stats(rt::Instance& self);
+// The clock face, then its hand at 360 x (steps left / phase length) + 180 degrees.
+void scr_draw_clock(rt::Instance& self);
+
+// The HUD's texts and the hand's angle, as scr_draw_stats and scr_draw_clock compute them.
+std::string hud_money_text(double money);
+std::string hud_day_text(double dayNumber);
+double clock_hand_angle(double timeTillNextPhase);

@@ -1,0 +1,42 @@
+// Buttons: a press runs the button's script and clicks; captions are drawn centred on the sprite.
+#include "game/menus/buttons.h"
+
+#include "game/assets.h"
+#include "game/flow/globals.h"
+#include "game/presentation/sound.h"
+#include "runtime/draw.h"
+#include "runtime/strings.h"
+
+void ButtonBase::visit(rt::VarSink& v) {
+    v("buttonText", buttonText);
+    v("buttonScript", buttonScript ? 1 : rt::noone);
+}
+
+void scr_button_press(ButtonBase& b) {
+    if (!b.buttonScript) return;
+    b.buttonScript(b);
+    scr_sound(snd_bonk);
+}
+
+void scr_draw_button(ButtonBase& b) {
+    rt::draw_self(b);
+    rt::draw_set_halign(rt::fa_center);
+    rt::draw_set_valign(rt::fa_top);
+    rt::draw_set_font(fnt_button);
+    rt::draw_set_colour(0);
+    rt::draw_text(b.x, b.y + 7, b.buttonText);
+    rt::draw_set_colour(65280);
+    rt::draw_text(b.x, b.y + 6, b.buttonText);
+}
+
+void obj_button::left_pressed() { scr_button_press(*this); }
+void obj_button::draw() { scr_draw_button(*this); }
+
+void obj_volumebutton::step() { buttonText = "Music Vol: " + rt::string(global.volumeMusic); }
+void obj_volumebutton::draw() { scr_draw_button(*this); }
+
+void obj_soundbutton::step() { buttonText = "SFX Vol: " + rt::string(global.volumeSFX); }
+void obj_soundbutton::draw() { scr_draw_button(*this); }
+
+void obj_button_plus::left_pressed() { scr_button_press(*this); }
+void obj_button_minus::left_pressed() { scr_button_press(*this); }

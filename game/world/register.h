@@ -1,0 +1,4 @@
+// Registration of the world-object base type.
+#pragma once
+
+void register_world_objects();
