@@ -4,11 +4,13 @@
 #include "runtime/audio.h"
 #include "runtime/audio_wav.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -242,6 +244,37 @@ TEST_F(AudioMixer, LongFilesStreamTheirExactSamples) {
         ASSERT_EQ(s[size_t(2 * i)], long_sample(frame, 0)) << "frame " << i;
         ASSERT_EQ(s[size_t(2 * i + 1)], long_sample(frame, 1)) << "frame " << i;
     }
+}
+
+// Without a usable device the game warns once and runs on silently, its voices still finishing.
+TEST_F(AudioMixer, MissingDeviceWarnsOnceAndRunsSilent) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio already running in this process";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    testing::internal::CaptureStderr();
+    rt::audio_open(true, "");
+    const std::string warning = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+    EXPECT_NE(warning.find("silent"), std::string::npos) << warning;
+    const int h = rt::audio_play_sound(flat, 0, false);
+    EXPECT_TRUE(rt::audio_is_playing(h));
+    for (int i = 0; i < 20; ++i) rt::audio_step();
+    EXPECT_FALSE(rt::audio_is_playing(h));
+}
+
+// On a device the callback mixes, and the recording holds what it played.
+TEST_F(AudioMixer, DeviceCallbackMixesAndRecords) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio already running in this process";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    rt::audio_open(true, out);
+    unsetenv("SDL_AUDIODRIVER");
+    const int h = rt::audio_play_sound(flat, 0, false);
+    rt::audio_step(); // does nothing while the device plays
+    for (int i = 0; i < 500 && rt::audio_is_playing(h); ++i) SDL_Delay(10);
+    EXPECT_FALSE(rt::audio_is_playing(h));
+    const auto s = recorded();
+    ASSERT_GE(s.size(), 14400u);
+    EXPECT_EQ(std::count(s.begin(), s.end(), int16_t(kFlat)), 14400 - 47); // all but the 1 ms fade-in
 }
 
 TEST_F(AudioMixer, BadFilesAreRefusedNamingTheFile) {
