@@ -16,6 +16,8 @@
 #include <functional>
 #include <numbers>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -321,6 +323,13 @@ TEST_F(AudioMixer, BadFilesAreRefusedNamingTheFile) {
 
 namespace {
 
+long resident_kib() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 // Every sound and track the game names is built into the data folder and loads; effects are mono
 // and short, music stereo, streamed and close to three minutes.
 TEST(AudioAssets, EveryGameSoundIsBuiltAndLoads) {
@@ -343,7 +352,9 @@ TEST(AudioAssets, EveryGameSoundIsBuiltAndLoads) {
         }
     }
     std::string error;
+    const long before = resident_kib();
     ASSERT_TRUE(rt::audio_load_sounds(dir, names, error)) << error;
+    EXPECT_LT(resident_kib() - before, 20 * 1024) << "music must be streamed, not held in memory";
     EXPECT_EQ(rt::audio_sound_count(), int(names.size()));
     EXPECT_EQ(rt::audio_sound_index("mus_breaklife"), int(names.size()) - 1);
 }

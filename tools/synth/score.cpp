@@ -449,9 +449,9 @@ void master(const Score& s, std::vector<float>& left, std::vector<float>& right)
         for (auto& v : right) v *= g;
         limit(left, &right, ceiling);
     }
-    // A mix peaking below the ceiling comes up towards it, but by at most 0.7 dB over the target.
+    // A mix peaking below the ceiling comes up towards it, but by at most 1 dB over the target.
     const double peak = std::max(peak_of(left), peak_of(right));
-    const float lift = float(std::min(ceiling / std::max(peak, 1e-9), db_to_gain(0.7)));
+    const float lift = float(std::min(ceiling / std::max(peak, 1e-9), db_to_gain(1.0)));
     for (auto& v : left) v = std::min(v * lift, float(ceiling));
     for (auto& v : right) v = std::min(v * lift, float(ceiling));
 }
