@@ -342,6 +342,19 @@ TEST(AudioAssets, EveryGameSoundIsBuiltAndLoads) {
         std::string error;
         ASSERT_TRUE(rt::wav::read_info(dir + "/" + name + ".wav", info, error)) << error;
         const double seconds = double(info.frames) / rt::kAudioRate;
+        int channels = 0;
+        const std::vector<int16_t> samples = read_wav(dir + "/" + name + ".wav", channels);
+        int peak = 0;
+        for (int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
+        const double peak_db = 20 * std::log10(peak / 32768.0);
+        EXPECT_EQ(samples.front(), 0) << name << " starts with a click";
+        EXPECT_LE(std::abs(samples.back()), 4) << name << " ends with a click";
+        // Effects peak where the mix expects them: -1 dBFS, the fast-repeating pistol and chainsaw lower.
+        const double expected_db = name == "snd_pistol" ? -3 : name == "snd_chainsaw1" ? -14 : -1;
+        if (name.starts_with("mus_"))
+            EXPECT_NEAR(peak_db, -1.5, 0.5) << name;
+        else
+            EXPECT_NEAR(peak_db, expected_db, 0.1) << name;
         if (name.starts_with("mus_")) {
             EXPECT_EQ(info.channels, 2) << name;
             EXPECT_GT(seconds, 170) << name;
