@@ -151,7 +151,7 @@ Image farm(const Params& p, int w, int h) {
                 if (x <= x0 + 1)
                     c = x == x0 ? wood[3] : wood[1];
                 else if (x >= x1 - 1)
-                    c = x == x1 ? kOutline : wood[2];
+                    c = x == x1 ? wood[3] : wood[2];
                 else if (y % 8 == 7)
                     c = wood[2];
                 img.at(x, y) = c;
