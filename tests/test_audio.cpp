@@ -1,5 +1,6 @@
 // The mixer run headless: gains, ramps, saturation, voice bookkeeping, streaming and file checks,
 // read back from the WAV it records.
+#include "game/assets.h"
 #include "runtime/audio.h"
 #include "runtime/audio_wav.h"
 
@@ -49,7 +50,9 @@ class AudioMixer : public testing::Test {
     static constexpr int kLongFrames = 5 * rt::kAudioRate;
 
     void SetUp() override {
-        dir = testing::TempDir() + "/na_audio_test";
+        // ctest runs each test in its own process at the same time: one folder per test.
+        dir =
+            testing::TempDir() + "/na_audio_" + testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(dir);
         write_wav(dir + "/flat.wav", 1, std::vector<int16_t>(14400, kFlat));
         write_wav(dir + "/loud.wav", 1, std::vector<int16_t>(4800, 30000));
@@ -279,6 +282,37 @@ TEST_F(AudioMixer, BadFilesAreRefusedNamingTheFile) {
     EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;
     EXPECT_EQ(rt::audio_sound_count(), 5); // a failed load keeps the sounds already loaded
     EXPECT_EQ(rt::audio_sound_index("long"), 4);
+}
+
+} // namespace
+
+namespace {
+
+// Every sound and track the game names is built into the data folder and loads; effects are mono
+// and short, music stereo, streamed and close to three minutes.
+TEST(AudioAssets, EveryGameSoundIsBuiltAndLoads) {
+#define NA_NAME(name) #name,
+    const std::vector<std::string> names = {NA_SOUNDS(NA_NAME)};
+#undef NA_NAME
+    const std::string dir = NA_TEST_DATA_DIR "/sounds";
+    for (const auto& name : names) {
+        rt::wav::Info info;
+        std::string error;
+        ASSERT_TRUE(rt::wav::read_info(dir + "/" + name + ".wav", info, error)) << error;
+        const double seconds = double(info.frames) / rt::kAudioRate;
+        if (name.starts_with("mus_")) {
+            EXPECT_EQ(info.channels, 2) << name;
+            EXPECT_GT(seconds, 170) << name;
+            EXPECT_LT(seconds, 179) << name;
+        } else {
+            EXPECT_EQ(info.channels, 1) << name;
+            EXPECT_LT(seconds, 1.0) << name;
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(rt::audio_load_sounds(dir, names, error)) << error;
+    EXPECT_EQ(rt::audio_sound_count(), int(names.size()));
+    EXPECT_EQ(rt::audio_sound_index("mus_breaklife"), int(names.size()) - 1);
 }
 
 } // namespace
