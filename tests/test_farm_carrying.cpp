@@ -205,9 +205,10 @@ TEST_P(FarmSale, AFruitLandingOnTheSellBox) {
     auto* fruit = make<obj_item_fruit>(880, 130);
     fruit->value = c.value;
     fruit->z = c.z;
+    const int id = fruit->id; // a sold fruit is gone after the step
     step();
     EXPECT_NEAR(lc->money, c.money, 1e-9);
-    EXPECT_EQ(alive(fruit->id), !c.sold);
+    EXPECT_EQ(alive(id), !c.sold);
     EXPECT_EQ(rt::audio_is_playing(snd_cash), c.sold);
 }
 
