@@ -136,6 +136,18 @@ void mix_voice(Voice& v, Sound& s, float* bus, int frames) {
             break;
         }
         const int run = int(std::min<int64_t>(avail, frames - i));
+        if (s.gain.step == 0 && v.gain.step == 0 && v.stop_left < 0 && v.mixed + i >= kStartFadeFrames) {
+            // Steady gain, the usual case: one multiply per sample.
+            const float g = s.gain.value * v.gain.value;
+            float* out = bus + 2 * i;
+            if (ch == 1)
+                for (int k = 0; k < run; ++k) out[2 * k] += data[k] * g, out[2 * k + 1] += data[k] * g;
+            else
+                for (int k = 0; k < 2 * run; ++k) out[k] += data[k] * g;
+            i += run;
+            v.pos += run;
+            continue;
+        }
         for (int k = 0; k < run; ++k, ++i) {
             float g = s.gain.at(i) * v.gain.at(i);
             const int64_t heard = v.mixed + i;
