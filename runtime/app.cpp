@@ -429,9 +429,8 @@ int app_main(int argc, char** argv, GameDef game) {
         for (auto& [file, at] : o.screenshots) shot_due |= at == next;
         if (o.headless) draw_set_output(shot_due);
         running = engine_step();
-        if (o.headless)
-            audio_step();
-        else {
+        audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
+        if (!o.headless) {
             update_integer_scale();
             SDL_RenderPresent(a.renderer);
         }
@@ -446,6 +445,7 @@ int app_main(int argc, char** argv, GameDef game) {
         if (o.frames > 0 && a.step >= o.frames) break;
     }
     engine_end();
+    if (game.on_end) game.on_end();
     audio_close();
     draw_set_renderer(nullptr, error);
     if (soft) SDL_DestroyRenderer(soft);

@@ -22,6 +22,8 @@ struct GameDef {
     std::function<void()> register_objects; // fills objects() and the creation codes
     // Called before every step with the step number about to run (the autoplay bot feeds input here).
     std::function<void(long long step)> before_step;
+    // Called once when the run ends (the autoplay bot prints its summary here).
+    std::function<void()> on_end;
 };
 
 struct Options {

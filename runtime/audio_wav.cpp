@@ -47,8 +47,13 @@ bool read_info(const std::string& path, Info& info, std::string& error) {
         const int64_t len = le32(ch + 4);
         pos += 8;
         if (std::memcmp(ch, "fmt ", 4) == 0) {
-            std::vector<unsigned char> fmt(len < 16 ? 16 : len);
-            if (len < 16 || std::fread(fmt.data(), 1, len, f) != size_t(len)) {
+            // The length is checked against the file before anything is allocated for it.
+            if (len < 16 || pos + len > size) {
+                std::fclose(f);
+                return fail(error, path, "bad fmt chunk");
+            }
+            std::vector<unsigned char> fmt(len);
+            if (std::fread(fmt.data(), 1, len, f) != size_t(len)) {
                 std::fclose(f);
                 return fail(error, path, "bad fmt chunk");
             }

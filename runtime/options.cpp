@@ -31,6 +31,13 @@ int button_from_name(const std::string& n) {
     return -1;
 }
 
+// The shortest text that reads back as exactly the same double, so a recording replays exactly.
+std::string shortest(double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return ec == std::errc() ? std::string(buf, end) : "0";
+}
+
 const char* button_name(int b) { return b == mb_left ? "left" : b == mb_right ? "right" : "middle"; }
 
 } // namespace
@@ -116,7 +123,7 @@ std::string format_input_event(const InputEvent& e) {
         s << "key_up " << key_name(e.a);
         break;
     case InputEvent::MouseMove:
-        s << "mouse_move " << e.x << ' ' << e.y;
+        s << "mouse_move " << shortest(e.x) << ' ' << shortest(e.y);
         break;
     case InputEvent::MouseDown:
         s << "mouse_down " << button_name(e.a);

@@ -23,6 +23,8 @@ World& world() {
 
 namespace {
 
+constexpr int kMaxRoomSide = 1 << 16;
+
 void warn_once(const std::string& what) {
     static std::vector<std::string> seen;
     if (std::find(seen.begin(), seen.end(), what) != seen.end()) return;
@@ -84,6 +86,10 @@ bool room_parse(const std::string& text, const std::string& file, RoomDef& out, 
         if (word == "size") {
             if (!(ls >> out.width >> out.height) || out.width <= 0 || out.height <= 0)
                 return fail("expected `size WIDTH HEIGHT`");
+            // The collision grid covers the room; a corrupt size must not ask for billions of cells.
+            if (out.width > kMaxRoomSide || out.height > kMaxRoomSide)
+                return fail("room size " + std::to_string(out.width) + " x " + std::to_string(out.height) +
+                            " is larger than " + std::to_string(kMaxRoomSide) + " a side");
         } else if (word == "speed") {
             if (!(ls >> out.speed) || out.speed <= 0) return fail("expected `speed STEPS_PER_SECOND`");
         } else if (word == "colour") {

@@ -21,6 +21,8 @@ struct Globals {
     int particles_under = -1;      // particle system below the world
     int part_explosion1 = -1, part_explosion2 = -1, part_jumpSmoke = -1;
     int part_playerdeath1 = -1, part_playerdeath2 = -1;
+    // Tallies of the current run, for the autoplay summary and statistics.
+    double statKills = 0, statFruitSold = 0, statPurchases = 0;
 };
 
 extern Globals global;

@@ -1,0 +1,258 @@
+// Broken environments and broken data: the game says what is wrong, naming the file, and exits
+// with a non-zero status; it never crashes, and without a sound device it plays on silently.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "test_faults_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1; // exit status; -1 when killed by a signal
+    int signal = 0;  // the signal that killed it, if any
+    std::string out; // stdout and stderr together
+};
+
+Outcome run_cmd(const std::string& cmd) {
+    Outcome r;
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    int st = pclose(p);
+    if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
+    if (WIFSIGNALED(st)) r.signal = WTERMSIG(st);
+    // A shell reports a child killed by a signal as 128 + the signal.
+    if (r.status > 128) r.signal = r.status - 128, r.status = -1;
+    return r;
+}
+
+std::string game() { return NA_GAME_BINARY; }
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+void spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string noise(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = char(rng() & 0xFF);
+    return s;
+}
+
+// Signs that the process broke rather than refused.
+void expect_no_crash(const Outcome& r, const std::string& what) {
+    EXPECT_EQ(r.signal, 0) << what << ": killed by signal " << r.signal << "\n" << r.out;
+    for (const char* sign : {"Sanitizer", "runtime error", "terminate called", "Segmentation", "Aborted"})
+        EXPECT_EQ(r.out.find(sign), std::string::npos) << what << ": " << sign << "\n" << r.out;
+}
+
+bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// ---- broken data --------------------------------------------------------------------------------
+
+// Cuts a text file in the middle of its last long line, so the cut cannot land on a clean line end.
+std::string cut_mid_line(const std::string& text) {
+    std::size_t end = text.size();
+    while (end > 0) {
+        std::size_t start = text.rfind('\n', end - 1);
+        start = start == std::string::npos ? 0 : start + 1;
+        if (end - start > 20 && text[start] != '#') return text.substr(0, start + (end - start) / 2);
+        if (start == 0) break;
+        end = start - 1;
+    }
+    return text.substr(0, text.size() / 2);
+}
+
+struct DataFault {
+    const char* label;
+    const char* file; // relative to the data folder
+    std::function<void(const std::string& path)> breakit;
+    bool render = false; // sprite pages are decoded only when frames are drawn
+};
+
+const std::vector<DataFault>& data_faults() {
+    auto remove = [](const std::string& p) { fs::remove(p); };
+    auto empty = [](const std::string& p) { spit(p, ""); };
+    auto half = [](const std::string& p) {
+        std::string s = slurp(p);
+        spit(p, s.substr(0, s.size() / 2));
+    };
+    auto mid_line = [](const std::string& p) { spit(p, cut_mid_line(slurp(p))); };
+    auto garbage = [](const std::string& p) { spit(p, noise(4096, 7)); };
+    auto scribble = [](const std::string& p) { // overwrite the middle third
+        std::string s = slurp(p);
+        std::string n = noise(s.size() / 3, 11);
+        s.replace(s.size() / 3, n.size(), n);
+        spit(p, s);
+    };
+    auto header = [](const std::string& p) { // overwrite the first 44 bytes
+        std::string s = slurp(p);
+        s.replace(0, 44, noise(44, 13));
+        spit(p, s);
+    };
+    auto append = [](std::string line) { return [line](const std::string& p) { spit(p, slurp(p) + line); }; };
+    auto prepend = [](std::string line) {
+        return [line](const std::string& p) { spit(p, line + slurp(p)); };
+    };
+    // A fmt chunk claiming four gigabytes.
+    auto huge_fmt = [](const std::string& p) {
+        std::string s = slurp(p);
+        s.replace(16, 4, std::string("\xF0\xFF\xFF\xFF", 4));
+        spit(p, s);
+    };
+    auto huge_data = [](const std::string& p) {
+        std::string s = slurp(p);
+        s.replace(40, 4, std::string("\xF0\xFF\xFF\x7F", 4));
+        spit(p, s);
+    };
+    static const std::vector<DataFault> cases = {
+        {"manifest missing", "sprites/sprites.manifest", remove},
+        {"manifest empty", "sprites/sprites.manifest", empty},
+        {"manifest truncated", "sprites/sprites.manifest", mid_line},
+        {"manifest garbage", "sprites/sprites.manifest", garbage},
+        {"manifest huge numbers", "sprites/sprites.manifest",
+         append("sprite spr_crate 99999999999999 5 0 0 none 0 1 0 0 0\n")},
+        {"manifest frame count", "sprites/sprites.manifest",
+         append("sprite spr_crate 16 16 0 0 none 0 2147483647 0 0 0\n")},
+        {"manifest negative frame page", "sprites/sprites.manifest",
+         append("sprite spr_crate 16 16 0 0 none 0 1 -1 0 0\n")},
+        {"manifest binary line", "sprites/sprites.manifest", append(std::string("sprite \0\x01\xff\n", 11))},
+        {"page missing", "sprites/sprites_0.png", remove},
+        {"page empty", "sprites/sprites_0.png", empty, true},
+        {"page truncated", "sprites/sprites_0.png", half, true},
+        {"page scribbled", "sprites/sprites_0.png", scribble, true},
+        {"page garbage", "sprites/bg_farm.png", garbage, true},
+        {"sound missing", "sounds/snd_cash.wav", remove},
+        {"sound empty", "sounds/snd_cash.wav", empty},
+        {"sound truncated", "sounds/snd_cash.wav", half},
+        {"sound header scribbled", "sounds/snd_pistol.wav", header},
+        {"sound garbage", "sounds/snd_page.wav", garbage},
+        {"sound fmt chunk of 4 GB", "sounds/snd_bonk.wav", huge_fmt},
+        {"sound data chunk of 2 GB", "sounds/snd_bonk.wav", huge_data},
+        {"room missing", "rooms/room_menu.room", remove},
+        {"room truncated", "rooms/room_setup.room", mid_line},
+        {"room garbage", "rooms/room_farm.room", garbage},
+        {"room huge size", "rooms/room_menu.room", prepend("size 2000000000 2000000000\n")},
+        {"room negative size", "rooms/room_menu.room", prepend("size -960 512\n")},
+        {"room huge speed", "rooms/room_menu.room", prepend("speed 99999999999\n")},
+        {"room bad background", "rooms/room_menu.room", append("layer Sky 200 spr_nowhere\n")},
+        {"room binary line", "rooms/room_setup.room", append(std::string("instance \0\xfe\n", 12))},
+    };
+    return cases;
+}
+
+TEST(DataFaults, EveryBrokenFileIsNamedAndRefusedWithoutACrash) {
+    int filled = 0;
+    std::string pristine = faultdata::copy_data("pristine", &filled);
+    // The unbroken copy must start, or the cases below prove nothing.
+    Outcome base = run_cmd(game() + " --headless --frames 5 --data-dir " + pristine);
+    ASSERT_EQ(base.status, 0) << base.out;
+    std::string shot =
+        (fs::temp_directory_path() / ("na_fault_shot_" + std::to_string(getpid()) + ".png")).string();
+    for (const auto& c : data_faults()) {
+        std::string dir = pristine + "_case";
+        fs::remove_all(dir);
+        fs::copy(pristine, dir, fs::copy_options::recursive);
+        std::string path = dir + "/" + c.file;
+        ASSERT_TRUE(fs::exists(path)) << c.label << ": no " << path;
+        c.breakit(path);
+        std::string args = " --headless --frames 30 --data-dir " + dir;
+#if !defined(__SANITIZE_ADDRESS__)
+        // A gigabyte of address space is plenty; a corrupt length must not make the game ask for more.
+        std::string limited = "ulimit -v 1048576; ";
+#else
+        std::string limited; // the sanitizer reserves terabytes of address space up front
+#endif
+        if (c.render) args += " --screenshot " + shot + " --screenshot-at 1";
+        Outcome r = run_cmd(limited + game() + args);
+        expect_no_crash(r, c.label);
+        EXPECT_GT(r.status, 0) << c.label << "\n" << r.out;
+        EXPECT_NE(r.out.find(path), std::string::npos) << c.label << ": the message names no " << path << "\n"
+                                                       << r.out;
+        fs::remove_all(dir);
+    }
+    fs::remove_all(pristine);
+    fs::remove(shot);
+}
+
+// ---- broken environment -------------------------------------------------------------------------
+
+TEST(EnvironmentFaults, WithoutASoundDeviceTheGamePlaysSilentlyWithOneWarning) {
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    std::string dir = faultdata::copy_data("noaudio");
+    std::string wav = dir + "/mix.wav";
+    // 60 steps in a real (virtual) window with pacing: about a second.
+    Outcome r = run_cmd("xvfb-run -a env SDL_AUDIODRIVER=nonexistent " + game() +
+                        " --windowed --frames 60 --data-dir " + dir + " --audio-out " + wav);
+    expect_no_crash(r, "no audio");
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::size_t warnings = 0;
+    for (std::size_t p = r.out.find("audio"); p != std::string::npos; p = r.out.find("audio", p + 1)) {
+        ++warnings;
+        p = r.out.find('\n', p);
+        if (p == std::string::npos) break;
+    }
+    EXPECT_EQ(warnings, 1u) << r.out;
+    EXPECT_NE(r.out.find("silent"), std::string::npos) << r.out;
+    // The mixer keeps time without a device: the recording holds every step's 800 frames.
+    std::string mix = slurp(wav);
+    ASSERT_GE(mix.size(), 44u);
+    EXPECT_GE((mix.size() - 44) / 4, 59u * 800) << "the silent game's mixer stood still";
+    fs::remove_all(dir);
+}
+
+TEST(EnvironmentFaults, ADeadOrMissingDisplayIsAClearErrorWithANonZeroExit) {
+    std::string dir = faultdata::copy_data("nodisplay");
+    const char* envs[] = {
+        "env -u WAYLAND_DISPLAY DISPLAY=:9999",                          // a display that is not there
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=nonexistent", // a driver that is not there
+    };
+    for (const char* env : envs) {
+        Outcome r = run_cmd(std::string(env) + " " + game() + " --frames 1 --data-dir " + dir);
+        expect_no_crash(r, env);
+        EXPECT_GT(r.status, 0) << env << "\n" << r.out;
+        EXPECT_NE(r.out.find("cannot open a window"), std::string::npos) << env << "\n" << r.out;
+        EXPECT_NE(r.out.find("--headless"), std::string::npos) << env << "\n" << r.out;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(EnvironmentFaults, UnwritableOutputFilesAreRefusedUpFront) {
+    std::string dir = faultdata::copy_data("unwritable");
+    const char* flags[] = {"--dump", "--record"};
+    for (const char* flag : flags) {
+        Outcome r = run_cmd(game() + " --headless --frames 5 --data-dir " + dir + " " + flag +
+                            " /nonexistent/dir/out.txt");
+        expect_no_crash(r, flag);
+        EXPECT_GT(r.status, 0) << flag << "\n" << r.out;
+        EXPECT_NE(r.out.find("/nonexistent/dir/out.txt"), std::string::npos) << flag << "\n" << r.out;
+    }
+    // A screenshot that cannot be written is reported, the game still ends normally otherwise.
+    Outcome r = run_cmd(game() + " --headless --frames 3 --data-dir " + dir +
+                        " --screenshot /nonexistent/dir/s.png --screenshot-at 2");
+    expect_no_crash(r, "screenshot");
+    EXPECT_GT(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("/nonexistent/dir/s.png"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
+
+} // namespace
