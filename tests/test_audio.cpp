@@ -271,7 +271,8 @@ TEST_F(AudioMixer, DeviceCallbackMixesAndRecords) {
     rt::audio_open(true, out);
     unsetenv("SDL_AUDIODRIVER");
     const int h = rt::audio_play_sound(flat, 0, false);
-    rt::audio_step(); // does nothing while the device plays
+    rt::audio_sound_gain(rt::audio_play_sound(loud, 0, false), 0, 0); // silent from its first sample
+    rt::audio_step(); // lets this step's voices start together
     for (int i = 0; i < 500 && rt::audio_is_playing(h); ++i) SDL_Delay(10);
     EXPECT_FALSE(rt::audio_is_playing(h));
     const auto s = recorded();
