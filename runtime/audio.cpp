@@ -29,6 +29,7 @@ struct Ramp {
     float value = 1, target = 1, step = 0;
 
     void set(double gain, double ms, bool instant) {
+        if (!std::isfinite(gain)) return; // a broken value must not poison the whole mix
         target = float(std::clamp(gain, 0.0, kMaxGain));
         if (instant) {
             value = target, step = 0;
