@@ -111,7 +111,9 @@ TEST_F(AudioMixer, GainIsAssetGainTimesHandleGain) {
         rt::audio_sound_gain(flat, c.asset, 0);
         const int h = rt::audio_play_sound(flat, 0, false);
         rt::audio_sound_gain(h, c.handle, 0);
-        if (!std::isnan(c.handle)) EXPECT_DOUBLE_EQ(rt::audio_sound_get_gain(h), std::min(c.handle, 1.25));
+        if (!std::isnan(c.handle)) {
+            EXPECT_DOUBLE_EQ(rt::audio_sound_get_gain(h), std::min(c.handle, 1.25));
+        }
         rt::audio_step(1600);
         const auto s = recorded();
         EXPECT_NEAR(s[1000], c.expected, 2) << "asset " << c.asset << " handle " << c.handle;
