@@ -110,7 +110,7 @@ Image farm(const Params& p, int w, int h) {
             if (y > yy1 - 6 && noise(x, 0, 5, seed + 4) * 6 < y - (yy1 - 6)) continue;
             double n = noise(x, y, 11, seed + 5);
             Rgba c = earth[1];
-            if (n > 0.68 && (n - 0.68) * 5 > bayer(x, y)) c = earth[2];
+            if (n > 0.76 && (n - 0.76) * 3 > bayer(x, y)) c = earth[2];
             if (hash01(x, y, seed + 6) < 0.015) c = earth[2];
             img.at(x, y) = c;
         }
