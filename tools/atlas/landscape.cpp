@@ -196,6 +196,9 @@ Image landscape(const Params& p, int w, int h) {
             double u = (x - w / 2.0) / depth * rows_k;
             double f = u - std::floor(u);
             Rgba c = f < 0.12 ? soil[0] : f < 0.62 ? soil[1] : f < 0.75 ? soil[2] : soil[3];
+            // far off the rows are finer than the pixels: show them as an even blend instead of moire
+            double across = depth / rows_k, down = depth * depth / (std::abs(x - w / 2.0) * rows_k + 1e-9);
+            if (std::min(across, down) < 4) c = ramp({soil[1], soil[2]}, 0.5, x, y);
             if (trampled > 0) {
                 double n = noise(x, y * 2.0, 26, seed + 5);
                 if (n > 1 - trampled) c = (n - (1 - trampled)) * 3 > bayer(x, y) ? soil[2] : soil[1];
