@@ -138,6 +138,7 @@ obj_shot_enemy* bolt(double x, double y, double damage, double destroyOnHit) {
 }
 
 TEST_F(PlayerControl, TakesOneShotPerStepAndIsProtectedFor60Steps) {
+    ASSERT_TRUE(load_effects());
     auto* p = farmer();
     const int pid = p->id;
     bolt(p->x, p->y - 20, 1, 1);
