@@ -48,6 +48,7 @@ inline void make_sprites() {
     all[spr_alien_hulk] = boxed("spr_alien_hulk", 56, 72, 28, 71, 10, 5, 45, 70);
     all[spr_alien_hulk_shotgun] = boxed("spr_alien_hulk_shotgun", 56, 72, 28, 71, 10, 5, 45, 70);
     all[spr_alien_mega] = boxed("spr_alien_mega", 96, 112, 48, 111, 16, 7, 79, 110);
+    all[spr_plant] = boxed("spr_plant", 32, 64, 16, 48, 0, 32, 31, 63);
     all[spr_shot_player] = boxed("spr_shot_player", 6, 6, 3, 3, 0, 0, 5, 5);
     rt::sprites_set(all);
 }
