@@ -2,6 +2,7 @@
 // shots, and dying with the cash paid exactly once.
 #include <set>
 
+#include "game/farm/plants.h"
 #include "game/flow/levelcontroller.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
@@ -129,6 +130,32 @@ TEST_F(EnemyTest, ExactlyOnItsMoveTargetAnAlienStepsRight) {
     step();
     EXPECT_NEAR(e->x, 400.75, 1e-9);
     EXPECT_NEAR(e->y, 300, 1e-9);
+}
+
+TEST_F(EnemyTest, PlantHunterGoesForTheNearestPlantThenThePlayer) {
+    auto* hunter = make<obj_enemy_peon_planthunter>(300, 300);
+    hunter->shotTimer = 100000; // holds its fire: the plants stay
+    auto* player = make<par_player>(100, 400);
+    auto* far = make<obj_plant>(800, 300);
+    auto* near = make<obj_plant>(600, 300);
+    ASSERT_NE(far, nullptr);
+    step();
+    EXPECT_EQ(hunter->target, near->id);
+    EXPECT_EQ(hunter->moveTargetX, 550);
+    EXPECT_EQ(hunter->moveTargetY, 270);
+    auto* closer = make<obj_plant>(350, 350);
+    step();
+    EXPECT_EQ(hunter->target, closer->id); // re-chosen every step
+    rt::instance_destroy(obj_plant::type);
+    step();
+    EXPECT_EQ(hunter->target, par_player::type);
+    EXPECT_EQ(hunter->moveTargetX, player->x - 50);
+    rt::instance_destroy(player);
+    const double aim = hunter->mouseDir, goalX = hunter->moveTargetX;
+    step(5);
+    EXPECT_EQ(hunter->target, par_player::type); // nothing to hunt: unchanged
+    EXPECT_EQ(hunter->mouseDir, aim);
+    EXPECT_EQ(hunter->moveTargetX, goalX);
 }
 
 TEST_F(EnemyTest, VanishedTargetsFreezeTheAimAndStopTheCarefulKinds) {

@@ -3,6 +3,7 @@
 #include "game/enemies/enemy_kinds.h"
 
 #include "game/assets.h"
+#include "game/farm/plants.h"
 #include "game/flow/globals.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
@@ -27,18 +28,6 @@ constexpr KindStats kPlanthunter{5, 1, 2, spr_alien_planthunter, spr_alien_wep_0
 constexpr KindStats kHulk{20, 0.5, 0.5, spr_alien_hulk, spr_alien_wep_hulk, 40, 20};
 constexpr KindStats kHulkShotgun{30, 0.75, 0.5, spr_alien_hulk_shotgun, spr_alien_wep_hulk_shotgun, 40, 20};
 constexpr KindStats kMega{200, 0.2, 2, spr_alien_mega, spr_alien_wep_mega, 80, 60};
-
-// Plants are the farm family's, registered after the aliens, so their type is found by name.
-int plant_type() {
-    static int cached = -1;
-    static int cachedCount = -1;
-    const int n = rt::objects().count();
-    if (n != cachedCount) {
-        cached = rt::objects().find("obj_plant");
-        cachedCount = n;
-    }
-    return cached;
-}
 
 // The kind's Create after the inherited one, in the order the stats are listed.
 void apply_stats(par_enemy& e, const KindStats& k) {
@@ -100,9 +89,8 @@ void obj_enemy_peon_planthunter::create() {
 
 void obj_enemy_peon_planthunter::begin_step() {
     par_enemy_peon::begin_step();
-    const int plant = plant_type();
-    if (plant >= 0 && rt::instance_exists(plant)) {
-        if (rt::Instance* p = rt::instance_nearest(x, y, plant)) target = p->id;
+    if (rt::instance_exists(obj_plant::type)) {
+        if (rt::Instance* p = rt::instance_nearest(x, y, obj_plant::type)) target = p->id;
     } else if (rt::instance_exists(par_player::type)) {
         target = par_player::type;
     }
