@@ -121,7 +121,6 @@ class CrateSupply : public CratesShop, public ::testing::WithParamInterface<Supp
 TEST_P(CrateSupply, BuysOnlyWhenTheRuleAllows) {
     const auto& c = GetParam();
     auto* lc = controller(true, c.money);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer();
     p->hp = c.hp;
     if (c.fullAmmo) p->ammo = p->ammoMax;
@@ -171,7 +170,6 @@ class CrateWeapon : public CratesShop, public ::testing::WithParamInterface<Weap
 TEST_P(CrateWeapon, BuysTheNextTier) {
     const auto& c = GetParam();
     auto* lc = controller(true, c.money);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer(); // revolver (type 2) in hand
     auto* crate = weapon_crate(c.type, 500, 75);
     step(); // the crate looks its offer up
@@ -202,7 +200,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CratesShop, AWeaponCrateSellsNothingBeforeItsOfferIsKnown) {
     auto* lc = controller(true, 1000);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer();
     auto* crate = weapon_crate(2, 500, 75);
     scr_item_pickup(*p, crate->id); // its price is still 0
@@ -213,7 +210,6 @@ TEST_F(CratesShop, AWeaponCrateSellsNothingBeforeItsOfferIsKnown) {
 
 TEST_F(CratesShop, NoCrateForATypeAfterItsTopTier) {
     auto* lc = controller(true, 1000);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer(330, 116);
     p->gunLevel[1] = 1; // the axe: the next crate offers the chainsaw, the last tier
     step();
@@ -238,7 +234,6 @@ TEST_F(CratesShop, NoCrateForATypeAfterItsTopTier) {
 // Reach counts from the farmer's feet, so a crate low enough in its slide can be bought.
 TEST_F(CratesShop, ACrateCanBeBoughtWhileStillSlidingIn) {
     auto* lc = controller(true, 200);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer(320, 116);
     auto* crate = weapon_crate(2, 320, 50);
     step();

@@ -165,7 +165,7 @@ class FarmNightThrow : public FarmCarry, public ::testing::WithParamInterface<Ni
 // At night a throw takes the last gun back up at once; planting a seed does not.
 TEST_P(FarmNightThrow, GunComesBackOnlyForAThrowAtNight) {
     const auto& c = GetParam();
-    if (!controller(c.day)) GTEST_SKIP() << "needs the level controller";
+    controller(c.day);
     auto* p = farmer(480, 300);
     p->gunEquippedLast = 1;
     p->gunEquipped = 0;
@@ -200,7 +200,6 @@ class FarmSale : public FarmCarry, public ::testing::WithParamInterface<SaleCase
 TEST_P(FarmSale, AFruitLandingOnTheSellBox) {
     const auto& c = GetParam();
     auto* lc = controller(true, 5);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     make<obj_sellbox>(880, 132);
     auto* fruit = make<obj_item_fruit>(880, 130);
     fruit->value = c.value;
@@ -220,7 +219,6 @@ INSTANTIATE_TEST_SUITE_P(Fruit, FarmSale,
 
 TEST_F(FarmCarry, TwoFruitsLandingTogetherAreBothSold) {
     auto* lc = controller(true, 0);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     make<obj_sellbox>(880, 132);
     make<obj_item_fruit>(878, 130)->value = 1;
     make<obj_item_fruit>(882, 130)->value = 0.9;

@@ -131,7 +131,7 @@ class FarmGrowth : public FarmPlants, public ::testing::WithParamInterface<Growt
 // toughens every 180 daytime steps (the first on the 181st).
 TEST_P(FarmGrowth, GrowsAndToughensOnlyByDay) {
     const auto& c = GetParam();
-    if (!c.day && !controller(false)) GTEST_SKIP() << "night needs the level controller";
+    if (!c.day) controller(false);
     auto* plant = plant_at(15, 9);
     if (c.watered) make<obj_item_water>(plant->x, plant->y);
     steps(c.steps);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, FarmGrowth,
 TEST_F(FarmPlants, APuddleHealsUpToToughnessDayAndNight) {
     for (bool day : {true, false}) {
         SCOPED_TRACE(day ? "day" : "night");
-        if (!day && !controller(false)) GTEST_SKIP() << "night needs the level controller";
+        if (!day) controller(false);
         auto* plant = plant_at(day ? 10 : 12, 9);
         plant->hpMax = 4;
         plant->hp = 2;
@@ -212,8 +212,7 @@ TEST_F(FarmPlants, ABodyThatIsNotFullGrowsNoFruit) {
 }
 
 TEST_F(FarmPlants, ARipeFruitStaysPickableAllNight) {
-    auto* lc = controller(false);
-    if (!lc) GTEST_SKIP() << "night needs the level controller";
+    controller(false);
     auto* plant = plant_at(15, 9);
     plant->plantGrowth = 100;
     plant->fruitGrowth = 0; // already picked, but it was ripe at nightfall
