@@ -247,4 +247,41 @@ TEST_F(CratesShop, ACrateCanBeBoughtWhileStillSlidingIn) {
     EXPECT_EQ(p->heldItem, 0);
 }
 
+struct CrateDrawCase {
+    const char* name;
+    bool pointed;
+    bool priced; // a step has passed since creation
+};
+
+class CrateDraw : public CratesShop, public ::testing::WithParamInterface<CrateDrawCase> {};
+
+// The price shows once the offer is known, the name only while pointed at, and the shadow always
+// sits on the landing line, however high the crate still is.
+TEST_P(CrateDraw, ShowsPriceAlwaysAndNameWhenPointedAt) {
+    const auto& c = GetParam();
+    farmer(480, 300);
+    auto* crate = weapon_crate(1, 320, c.priced ? 59 : 60);
+    if (c.priced) step();
+    crate->selected = c.pointed ? 1 : 0;
+    rt::draw_log_enable(true);
+    rt::draw_log_clear();
+    scr_draw_crate(*crate);
+    const std::string log = rt::draw_log();
+    rt::draw_log_enable(false);
+    EXPECT_NE(log.find("sprite spr_shadow 0 320 75"), std::string::npos) << log;
+    EXPECT_NE(log.find("sprite spr_crate 0 320 60"), std::string::npos) << log;
+    EXPECT_EQ(log.find("text 320 28 $75") != std::string::npos, c.priced) << log;
+    EXPECT_EQ(log.find("sprite spr_axe_icon 0 320 44") != std::string::npos, c.priced) << log;
+    EXPECT_EQ(log.find("text 320 14 Axe") != std::string::npos, c.pointed && c.priced) << log;
+    EXPECT_EQ(crate->image_blend, c.pointed ? rt::c_lime : rt::c_white);
+    EXPECT_EQ(crate->selected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CrateDraw,
+                         ::testing::Values(CrateDrawCase{"Priced", false, true},
+                                           CrateDrawCase{"PricedPointedAt", true, true},
+                                           CrateDrawCase{"FirstStep", false, false},
+                                           CrateDrawCase{"FirstStepPointedAt", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

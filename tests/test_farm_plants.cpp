@@ -290,4 +290,38 @@ INSTANTIATE_TEST_SUITE_P(Hits, FarmShot,
                                            ShotCase{"PiercingShotFliesOn", 3, 0, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct PlantDrawCase {
+    const char* name;
+    double hp, hpMax, fruitGrowth;
+    bool fruit;
+    rt::Colour fruitTint; // green until ripe
+};
+
+class FarmPlantDraw : public FarmPlants, public ::testing::WithParamInterface<PlantDrawCase> {};
+
+TEST_P(FarmPlantDraw, SoilBodyAndFruit) {
+    const auto& c = GetParam();
+    auto* plant = plant_at(15, 9); // (496, 304)
+    plant->hp = c.hp;
+    plant->hpMax = c.hpMax;
+    plant->fruitGrowth = c.fruitGrowth;
+    plant->fruitScale = c.fruitGrowth / 100;
+    rt::draw_log_enable(true);
+    rt::draw_log_clear();
+    scr_draw_plant(*plant);
+    const std::string log = rt::draw_log();
+    rt::draw_log_enable(false);
+    EXPECT_EQ(log.find("sprite spr_shadow"), std::string::npos);
+    EXPECT_NE(log.find("sprite spr_dirt 0 496 304"), std::string::npos) << log;
+    EXPECT_NE(log.find("sprite spr_plant 0 496 304"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sprite spr_fruit 0 496 264") != std::string::npos, c.fruit) << log;
+    EXPECT_EQ(plant->image_blend, c.fruitTint); // the last tint set is the fruit's
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FarmPlantDraw,
+                         ::testing::Values(PlantDrawCase{"Seedling", 1, 1, 0, false, rt::c_lime},
+                                           PlantDrawCase{"GreenFruit", 2, 2, 50, true, rt::c_lime},
+                                           PlantDrawCase{"RipeFruit", 4, 4, 81, true, rt::c_white}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
