@@ -127,8 +127,9 @@ TEST_P(CrateSupply, BuysOnlyWhenTheRuleAllows) {
     p->gunEquipped = c.gunEquipped;
     crate_base* box = c.health ? static_cast<crate_base*>(make<obj_healthbox>(500, 75))
                                : static_cast<crate_base*>(make<obj_ammobox>(500, 75));
-    scr_item_pickup(*p, box->id);
-    EXPECT_EQ(alive(box->id), !c.bought);
+    const int boxId = box->id;
+    scr_item_pickup(*p, boxId);
+    EXPECT_EQ(alive(boxId), !c.bought);
     EXPECT_EQ(lc->money, c.moneyAfter);
     EXPECT_EQ(p->hp, c.hpAfter);
     EXPECT_EQ(p->showHealth, c.health && c.bought ? 120 : 0);
@@ -176,8 +177,9 @@ TEST_P(CrateWeapon, BuysTheNextTier) {
     lc->money = c.money;
     const int oldGun = p->gunID[std::size_t(c.type)];
     const double oldLevel = p->gunLevel[std::size_t(c.type)];
-    scr_item_pickup(*p, crate->id);
-    EXPECT_EQ(alive(crate->id), !c.bought);
+    const int crateId = crate->id;
+    scr_item_pickup(*p, crateId);
+    EXPECT_EQ(alive(crateId), !c.bought);
     EXPECT_EQ(lc->money, c.moneyAfter);
     EXPECT_EQ(p->gunLevel[std::size_t(c.type)], oldLevel + (c.bought ? 1 : 0));
     auto* gun = rt::find(p->gunID[std::size_t(c.type)]);
