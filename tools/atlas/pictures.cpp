@@ -151,7 +151,7 @@ Image farm(const Params& p, int w, int h) {
                 if (x <= x0 + 1)
                     c = x == x0 ? wood[3] : wood[1];
                 else if (x >= x1 - 1)
-                    c = x == x1 ? kOutline : wood[2];
+                    c = x == x1 ? wood[3] : wood[2];
                 else if (y % 8 == 7)
                     c = wood[2];
                 img.at(x, y) = c;
@@ -542,7 +542,7 @@ Image parchment(const Params& p, int w, int h) {
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             double edge = std::min({x, y, w - 1 - x, h - 1 - y}) / 40.0;
-            double t = 0.55 + 0.35 * noise(x, y, 60, seed) + 0.15 * noise(x, y, 9, seed + 1) -
+            double t = 0.55 + 0.6 * noise(x, y, 70, seed) + 0.18 * noise(x, y, 11, seed + 1) -
                        std::max(0.0, 1 - edge) * 0.5;
             Rgba c = ramp(tones, t, x, y);
             int e = std::min({x, y, w - 1 - x, h - 1 - y});
