@@ -2,6 +2,7 @@
 #include "game/game.h"
 
 #include "game/assets.h"
+#include "game/enemies/enemies.h"
 #include "game/farm/register.h"
 #include "game/flow/levelcontroller.h"
 #include "game/flow/startup.h"
@@ -30,6 +31,7 @@ void register_all_objects() {
     register_startup_objects();
     register_flow_objects();
     register_player_objects();
+    register_enemies_objects();
     register_farm_objects();
     register_menus_objects();
 }

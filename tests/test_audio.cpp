@@ -1,17 +1,22 @@
 // The mixer run headless: gains, ramps, saturation, voice bookkeeping, streaming and file checks,
 // read back from the WAV it records.
+#include "game/assets.h"
 #include "runtime/audio.h"
 #include "runtime/audio_wav.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <numbers>
+
+#include <unistd.h>
 
 namespace {
 
@@ -49,7 +54,9 @@ class AudioMixer : public testing::Test {
     static constexpr int kLongFrames = 5 * rt::kAudioRate;
 
     void SetUp() override {
-        dir = testing::TempDir() + "/na_audio_test";
+        // ctest runs each test in its own process at the same time: one folder per test.
+        dir =
+            testing::TempDir() + "/na_audio_" + testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(dir);
         write_wav(dir + "/flat.wav", 1, std::vector<int16_t>(14400, kFlat));
         write_wav(dir + "/loud.wav", 1, std::vector<int16_t>(4800, 30000));
@@ -241,6 +248,37 @@ TEST_F(AudioMixer, LongFilesStreamTheirExactSamples) {
     }
 }
 
+// Without a usable device the game warns once and runs on silently, its voices still finishing.
+TEST_F(AudioMixer, MissingDeviceWarnsOnceAndRunsSilent) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio already running in this process";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    testing::internal::CaptureStderr();
+    rt::audio_open(true, "");
+    const std::string warning = testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+    EXPECT_NE(warning.find("silent"), std::string::npos) << warning;
+    const int h = rt::audio_play_sound(flat, 0, false);
+    EXPECT_TRUE(rt::audio_is_playing(h));
+    for (int i = 0; i < 20; ++i) rt::audio_step();
+    EXPECT_FALSE(rt::audio_is_playing(h));
+}
+
+// On a device the callback mixes, and the recording holds what it played.
+TEST_F(AudioMixer, DeviceCallbackMixesAndRecords) {
+    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio already running in this process";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    rt::audio_open(true, out);
+    unsetenv("SDL_AUDIODRIVER");
+    const int h = rt::audio_play_sound(flat, 0, false);
+    rt::audio_step(); // does nothing while the device plays
+    for (int i = 0; i < 500 && rt::audio_is_playing(h); ++i) SDL_Delay(10);
+    EXPECT_FALSE(rt::audio_is_playing(h));
+    const auto s = recorded();
+    ASSERT_GE(s.size(), 14400u);
+    EXPECT_EQ(std::count(s.begin(), s.end(), int16_t(kFlat)), 14400 - 47); // all but the 1 ms fade-in
+}
+
 TEST_F(AudioMixer, BadFilesAreRefusedNamingTheFile) {
     const auto header = [](int channels, int rate, int bits, uint32_t data_bytes) {
         std::string h = "RIFF____WAVEfmt ";
@@ -279,6 +317,59 @@ TEST_F(AudioMixer, BadFilesAreRefusedNamingTheFile) {
     EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;
     EXPECT_EQ(rt::audio_sound_count(), 5); // a failed load keeps the sounds already loaded
     EXPECT_EQ(rt::audio_sound_index("long"), 4);
+}
+
+} // namespace
+
+namespace {
+
+long resident_kib() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Every sound and track the game names is built into the data folder and loads; effects are mono
+// and short, music stereo, streamed and close to three minutes.
+TEST(AudioAssets, EveryGameSoundIsBuiltAndLoads) {
+#define NA_NAME(name) #name,
+    const std::vector<std::string> names = {NA_SOUNDS(NA_NAME)};
+#undef NA_NAME
+    const std::string dir = NA_TEST_DATA_DIR "/sounds";
+    for (const auto& name : names) {
+        rt::wav::Info info;
+        std::string error;
+        ASSERT_TRUE(rt::wav::read_info(dir + "/" + name + ".wav", info, error)) << error;
+        const double seconds = double(info.frames) / rt::kAudioRate;
+        int channels = 0;
+        const std::vector<int16_t> samples = read_wav(dir + "/" + name + ".wav", channels);
+        int peak = 0;
+        for (int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
+        const double peak_db = 20 * std::log10(peak / 32768.0);
+        EXPECT_EQ(samples.front(), 0) << name << " starts with a click";
+        EXPECT_LE(std::abs(samples.back()), 4) << name << " ends with a click";
+        // Effects peak where the mix expects them: -1 dBFS, the fast-repeating pistol and chainsaw lower.
+        const double expected_db = name == "snd_pistol" ? -3 : name == "snd_chainsaw1" ? -14 : -1;
+        if (name.starts_with("mus_"))
+            EXPECT_NEAR(peak_db, -1.5, 0.5) << name;
+        else
+            EXPECT_NEAR(peak_db, expected_db, 0.1) << name;
+        if (name.starts_with("mus_")) {
+            EXPECT_EQ(info.channels, 2) << name;
+            EXPECT_GT(seconds, 170) << name;
+            EXPECT_LT(seconds, 179) << name;
+        } else {
+            EXPECT_EQ(info.channels, 1) << name;
+            EXPECT_LT(seconds, 1.0) << name;
+        }
+    }
+    std::string error;
+    const long before = resident_kib();
+    ASSERT_TRUE(rt::audio_load_sounds(dir, names, error)) << error;
+    EXPECT_LT(resident_kib() - before, 20 * 1024) << "music must be streamed, not held in memory";
+    EXPECT_EQ(rt::audio_sound_count(), int(names.size()));
+    EXPECT_EQ(rt::audio_sound_index("mus_breaklife"), int(names.size()) - 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/farm/plants.h"
 #include "game/world/par_gameobject.h"
 #include "runtime/maths.h"
 #include "test_world_fixture.h"
@@ -33,22 +34,10 @@ struct t_walker : par_gameobject {
     }
 };
 
-// Stands in for the farm's plant until that family is built in.
-struct t_plant : par_gameobject {
-    NA_OBJECT(t_plant)
-    void create() override {
-        par_gameobject::create();
-        sprite_index = spr_plant;
-        isMobile = 0;
-    }
-};
-
 class WorldBase : public worldtest::WorldTest {
   protected:
     void register_test_types() override {
         rt::objects().add<t_walker>("t_walker", par_gameobject::type, spr_item_test);
-        if (rt::objects().find("obj_plant") < 0)
-            rt::objects().add<t_plant>("obj_plant", par_gameobject::type, spr_plant);
     }
     t_walker* walker(double x = 400, double y = 300) { return make<t_walker>(x, y); }
 };
@@ -196,9 +185,10 @@ TEST_F(WorldBase, GunPoseRisesWithHeightAndStaysPutWithoutAGun) {
 }
 
 TEST_F(WorldBase, WalkingThroughAPlantIsSlowedTo1) {
-    const int plantType = rt::objects().find("obj_plant");
-    ASSERT_GE(plantType, 0);
-    rt::instance_create_layer(400, 300, global.layerInstance, plantType);
+    // A grown plant: a seedling's mask has no height yet.
+    auto* plant = make<obj_plant>(400, 300);
+    plant->plantGrowth = plant->plantGrowMax;
+    plant->image_yscale = 1;
     auto* w = walker(380, 300);
     w->moveSpeedBase = 4;
     w->wantX = 1;

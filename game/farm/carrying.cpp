@@ -108,13 +108,15 @@ void buy_weapon(par_player& p, obj_crate& crate) {
     if (t < 1 || t > 4) return;
     const auto ti = std::size_t(t);
     const int lvl = int(p.gunLevel[ti]) + 1;
-    if (lvl > 2) return;
+    if (lvl > 2) return; // past the catalogue: the top tier is owned already
+    const int object = data->wepObj[ti][std::size_t(lvl)];
+    if (!rt::objects().is_a(object, par_playerweapon::type)) return;
     lc->money -= crate.showCost;
     crate.destroyOnPickup = 1;
     p.gunLevel[ti] = lvl;
-    if (auto* old = rt::find(int(p.gunID[ti]))) rt::instance_destroy(old);
-    auto* w = static_cast<par_playerweapon*>(
-        rt::instance_create_layer(0, 0, global.layerControl, data->wepObj[ti][std::size_t(lvl)]));
+    if (auto* old = rt::find(p.gunID[ti])) rt::instance_destroy(old);
+    const int layer = rt::layer_exists(global.layerControl) ? global.layerControl : rt::layer_get_id("Control");
+    auto* w = static_cast<par_playerweapon*>(rt::instance_create_layer(0, 0, layer, object));
     w->owner = p.id;
     p.gunID[ti] = w->id;
     scr_load_weapon(p, w->id);
@@ -192,6 +194,7 @@ void scr_item_throw(rt::Instance& self) {
     // At night the gun comes straight back out after a throw.
     if (!farm_is_day()) {
         p.gunEquipped = p.gunEquippedLast;
-        scr_load_weapon(p, int(p.gunID[std::size_t(p.gunEquippedLast)]));
+        const int slot = int(p.gunEquippedLast);
+        scr_load_weapon(p, slot >= 1 && slot <= 4 ? p.gunID[std::size_t(slot)] : rt::noone);
     }
 }

@@ -6,6 +6,7 @@
 
 void register_flow_objects() {
     auto& reg = rt::objects();
+    reg.add<obj_levelcontroller>("obj_levelcontroller", -1);
     reg.add<obj_clock>("obj_clock", -1, spr_clock);
     reg.add<obj_gameover>("obj_gameover", -1);
     reg.add<obj_youwin>("obj_youwin", -1);

@@ -64,8 +64,8 @@ const std::vector<std::string>& credit_lines() {
         "Hosted with the game's source, assets/sounds; fonts from their Debian packages",
         std::string(82, '='),
         " ",
-        "All six tracks are written as scores and synthesised by the Nightacre team; they ship with the "
-        "game's source",
+        "All six tracks are written as scores (assets/music) and synthesised at build time by the "
+        "Nightacre team",
         "- CHIPTUNE -",
         "Chipunch - the Nightacre team - made for this game, released with it",
         "Square Wave - the Nightacre team - made for this game, released with it",

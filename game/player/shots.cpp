@@ -34,6 +34,7 @@ void par_shot::visit(rt::VarSink& v) {
     v("push", push);
     v("lifetime", lifetime);
     v("destroyOnHit", destroyOnHit);
+    v("drawScript", drawScript ? 1.0 : double(rt::noone)); // 1 when a script is set
     v("hasImpact", hasImpact);
 }
 

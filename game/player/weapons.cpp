@@ -67,6 +67,8 @@ void par_playerweapon::visit(rt::VarSink& v) {
     v("gunDist", gunDist);
     v("gunMuzzleWidth", gunMuzzleWidth);
     v("gunMuzzleHeight", gunMuzzleHeight);
+    v("shotScript", shotScript ? 1.0 : double(rt::noone)); // 1 when a script is set
+    v("drawScript", drawScript ? 1.0 : double(rt::noone));
     v("damage", damage);
     v("ammoPerShot", ammoPerShot);
     v("clipSize", clipSize);

@@ -3,19 +3,23 @@
 #include "game/presentation/drawcontroller.h"
 
 #include "game/assets.h"
+#include "game/farm/stations.h"
+#include "game/flow/hud.h"
+#include "game/flow/levelcontroller.h"
+#include "game/player/par_player.h"
+#include "game/player/player_draw.h"
+#include "game/player/shots.h"
+#include "game/player/weapons.h"
 #include "game/presentation/lights.h"
 #include "game/world/par_gameobject.h"
 #include "runtime/draw.h"
 #include "runtime/ds.h"
 #include "runtime/world.h"
 
-void obj_drawcontroller::create() { dsgDrawGrid = rt::ds_grid_create(1, 2); }
+namespace {
 
-void obj_drawcontroller::draw() {
-    const int n = rt::instance_number(par_gameobject::type);
-    const int grid = dsgDrawGrid;
-    rt::ds_grid_resize(grid, 2, n);
-
+// Draws each world object once, back to front by y + z.
+void draw_sorted_world(int grid, int n) {
     // Creation order fills the rows and the sort is stable, so equal keys keep one order.
     int i = 0;
     rt::with<par_gameobject>([&](par_gameobject& o) {
@@ -34,10 +38,63 @@ void obj_drawcontroller::draw() {
         });
     }
     rt::ds_grid_clear(grid, 0);
+}
+
+// The equipped weapon's ammunition display (not while its owner carries something) and the cursor.
+void draw_weapons_and_cursor(const par_player& first) {
+    if (rt::rne(first.gunEquipped, 0)) {
+        rt::with<par_playerweapon>([](par_playerweapon& w) {
+            if (!(w.equipped > 0.5) || w.drawScript == nullptr) return;
+            rt::Instance* o = rt::find(w.owner);
+            auto* owner = o ? o->as<par_player>() : nullptr;
+            if (owner && rt::req(owner->heldItem, 0)) w.drawScript(w);
+        });
+    }
+    rt::with<par_player>([](par_player& p) {
+        const int s = rt::req(p.gunEquipped, 0) ? spr_cursor_noncombat : spr_cursor_crosshairs;
+        rt::draw_sprite(p, s, -1, rt::mouse_x(), rt::mouse_y());
+    });
+}
+
+} // namespace
+
+void obj_drawcontroller::create() { dsgDrawGrid = rt::ds_grid_create(1, 2); }
+
+void obj_drawcontroller::draw() {
+    const int n = rt::instance_number(par_gameobject::type);
+    rt::ds_grid_resize(dsgDrawGrid, 2, n);
+
+    // Without a level controller there is no tint to show, so the sheet is left out.
+    if (auto* lc = rt::first<obj_levelcontroller>())
+        rt::draw_sprite_ext(*this, spr_nightfilter, -1, 0, 0, 1, 1, 0, lc->nightColor, lc->nightAlpha);
+
+    rt::with<obj_clock>([](obj_clock& c) {
+        if (c.drawScript) c.drawScript(c);
+    });
+
+    rt::with<obj_item_water>([](obj_item_water& w) {
+        if (rt::req(w.z, 0))
+            rt::draw_sprite_ext(w, w.sprite_index, -1, w.x, w.y - w.z, w.image_xscale, w.image_yscale,
+                                w.image_angle, rt::c_white, w.image_alpha);
+    });
+
+    draw_sorted_world(dsgDrawGrid, n);
 
     rt::gpu_set_blendmode(rt::bm_add);
-    rt::with<par_gloweffect>([](par_gloweffect& o) { o.draw(); });
+    rt::with<par_gloweffect>([](par_gloweffect& g) { g.draw(); });
+    rt::with<par_shot>([](par_shot& s) {
+        if (s.drawScript == nullptr)
+            rt::draw_self(s);
+        else
+            s.drawScript(s);
+    });
     rt::gpu_set_blendmode(rt::bm_normal);
+
+    scr_draw_stats(*this);
+
+    if (auto* p = rt::first<par_player>()) draw_weapons_and_cursor(*p);
+
+    scr_draw_equipped(*this);
 }
 
 void obj_drawcontroller::clean_up() {

@@ -3,27 +3,11 @@
 #include "game/world/par_gameobject.h"
 
 #include "game/assets.h"
+#include "game/farm/plants.h"
 #include "game/flow/globals.h"
 #include "runtime/draw.h"
 #include "runtime/maths.h"
 #include "runtime/world.h"
-
-namespace {
-
-// Plants belong to the farm family, registered after the world types, so their type index is looked
-// up by name when it is first needed after a (re-)registration.
-int plant_type() {
-    static int cached = -1;
-    static int cachedCount = -1;
-    const int n = rt::objects().count();
-    if (n != cachedCount) {
-        cached = rt::objects().find("obj_plant");
-        cachedCount = n;
-    }
-    return cached;
-}
-
-} // namespace
 
 void par_gameobject::create() {
     hp = 3;
@@ -63,8 +47,7 @@ void par_gameobject::create() {
 void par_gameobject::begin_step() {
     if (!rt::truthy(isMobile)) return;
     moveSpeed = moveSpeedBase;
-    const int plant = plant_type();
-    if (plant >= 0 && rt::place_meeting(*this, x, y, plant)) moveSpeed = 1;
+    if (rt::place_meeting(*this, x, y, obj_plant::type)) moveSpeed = 1;
 }
 
 void par_gameobject::step() {

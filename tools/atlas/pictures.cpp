@@ -81,28 +81,27 @@ Image farm(const Params& p, int w, int h) {
         p.fail("yard, hud_plain, deck, clock_board, field and fence take 4, 3, 3, 3, 4 and 3 numbers");
     Image img(w, h);
 
-    // grass everywhere first: base with dithered darker clumps and a few bright blades
+    // grass everywhere first: base with a few dithered darker clumps, then tufts and bright blades
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
-            double n = noise(x, y, 7, seed) * 0.7 + noise(x, y, 3, seed + 1) * 0.3;
+            double n = noise(x, y, 9, seed) * 0.75 + noise(x, y, 3, seed + 1) * 0.25;
             Rgba c = grass[1];
-            if (n > 0.62 && (n - 0.62) * 6 > bayer(x, y)) c = grass[2];
-            if (n < 0.25 && hash01(x, y, seed + 2) < 0.5) c = grass[2];
+            if (n > 0.68 && (n - 0.68) * 5 > bayer(x, y)) c = grass[2];
             img.at(x, y) = c;
         }
-    for (int i = 0; i < w * h / 90; i++) { // tufts: a dark foot under a bright blade
+    for (int i = 0; i < w * h / 70; i++) { // tufts: two dark blades leaning apart, sometimes a bright tip
         int x = int(hash01(i, 1, seed + 3) * w), y = int(hash01(i, 2, seed + 3) * h);
-        if (hash01(i, 3, seed + 3) < 0.5) {
-            img.set(x, y + 1, grass[3]);
-            img.set(x + 1, y + 1, grass[3]);
-            img.set(x, y, grass[2]);
-        } else {
+        double k = hash01(i, 3, seed + 3);
+        if (k < 0.6) {
+            img.set(x, y + 1, grass[2]);
+            img.set(x + 2, y + 1, grass[2]);
+            img.set(x + 1, y + 2, grass[3]);
+            if (k < 0.2) img.set(x + 1, y, grass[0]);
+        } else if (k < 0.8) {
             img.set(x, y, grass[0]);
-            img.set(x, y + 1, grass[0]);
-            img.set(x + 1, y + 2, grass[2]);
+            img.set(x, y + 1, grass[2]);
         }
     }
-
     // yard: packed earth, darker trodden patches, pebbles away from the HUD corners
     int yx0 = int(yard[0]), yx1 = int(yard[1]), yy0 = int(yard[2]), yy1 = int(yard[3]);
     for (int y = yy0; y < yy1; y++)
@@ -139,8 +138,9 @@ Image farm(const Params& p, int w, int h) {
                 c = wood[1];
             else if (bx == 15)
                 c = wood[3];
-            else if (hash01((x - dx0) / 16, y / 5, seed + 8) < 0.08 && bx > 3 && bx < 12 && (bx & 1))
-                c = wood[3];
+            else if (bx == 3 + int(hash01((x - dx0) / 16, y / 23, seed + 8) * 10) &&
+                     hash01((x - dx0) / 16, y / 23, seed + 9) < 0.5)
+                c = wood[3]; // a long grain line now and then
             img.at(x, y) = c;
         }
     for (double cx : chutes) {
@@ -151,7 +151,7 @@ Image farm(const Params& p, int w, int h) {
                 if (x <= x0 + 1)
                     c = x == x0 ? wood[3] : wood[1];
                 else if (x >= x1 - 1)
-                    c = x == x1 ? kOutline : wood[2];
+                    c = x == x1 ? wood[3] : wood[2];
                 else if (y % 8 == 7)
                     c = wood[2];
                 img.at(x, y) = c;
@@ -195,7 +195,7 @@ Image farm(const Params& p, int w, int h) {
                 double n = noise(x, y, 4, seed + 9);
                 c = soil[1];
                 if (n > 0.7 && (n - 0.7) * 4 > bayer(x, y)) c = soil[2];
-                if (hash01(x, y, seed + 10) < 0.04) c = soil[2];
+                if (hash01(x, y, seed + 10) < 0.02) c = soil[2];
                 if (rr == 0)
                     c = (x - fx0) % cell == 0 ? soil[1] : soil[0];
                 else if (rr == 1 && hash01(x, y, seed + 11) < 0.25)
@@ -427,25 +427,28 @@ Image landscape(const Params& p, int w, int h) {
     // tilled rows, wider toward the viewer, hazed toward the horizon
     double trampled = p.has("trampled") ? p.num("trampled") : 0;
     auto crop = p.has("crop") ? p.colours("crop") : std::vector<Rgba>{};
+    double rows_k = p.num("row_spread");
     for (int y = horizon; y < h; y++) {
         double depth = double(y - horizon + 6);
-        double phase = 900.0 / depth; // rows get farther apart as they come closer
-        double frac = phase - std::floor(phase);
         double hz = std::clamp(1.0 - (y - horizon) / haze, 0.0, 1.0);
         for (int x = 0; x < w; x++) {
-            double bend = (x - w / 2.0) * (x - w / 2.0) / 4.0e5 * depth / 40;
-            double f = frac + bend - std::floor(frac + bend);
+            // rows run toward a vanishing point on the horizon, so they fan out toward the viewer
+            double u = (x - w / 2.0) / depth * rows_k;
+            double f = u - std::floor(u);
             Rgba c = f < 0.12 ? soil[0] : f < 0.62 ? soil[1] : f < 0.75 ? soil[2] : soil[3];
             if (trampled > 0) {
                 double n = noise(x, y * 2.0, 26, seed + 5);
                 if (n > 1 - trampled) c = (n - (1 - trampled)) * 3 > bayer(x, y) ? soil[2] : soil[1];
             }
-            if (!crop.empty() && f > 0.2 && f < 0.55 && depth > 40) {
-                double m = hash01(int(x / (depth / 12 + 1)), int(std::floor(phase)), seed + 6);
-                if (m < 0.5) c = f < 0.3 ? crop[0] : crop[1];
-                if (m < 0.06 && f > 0.3 && f < 0.45) c = crop[2];
+            if (!crop.empty() && f > 0.15 && f < 0.6 && depth > 30) {
+                // leafy plants along the beds, one every few pixels of depth
+                double along = std::log(depth) * 9.0;
+                double m = hash01(int(std::floor(u)), int(std::floor(along)), seed + 6);
+                double g = along - std::floor(along);
+                if (m < 0.8 && g < 0.7) c = f < 0.3 ? crop[0] : crop[1];
+                if (m < 0.25 && g > 0.2 && g < 0.45 && f > 0.3 && f < 0.5) c = crop[2];
             }
-            if (hz > bayer(x, y) * 1.0 && hz > 0) c = hz > 0.5 + bayer(x, y) / 2 ? haze_c : c;
+            if (hz > 0.5 + bayer(x, y) / 2) c = haze_c;
             img.at(x, y) = c;
         }
     }
@@ -492,8 +495,8 @@ Image desk(const Params& p, int w, int h) {
             int bi = y / board;
             double grain = noise(x / 6.0, y * 1.5, 4, seed + bi) * 0.25 + hash01(bi, 0, seed) * 0.12;
             double d = std::hypot((x - lamp[0]) / 1.25, y - lamp[1]) / lamp[2];
-            double light = std::clamp(1.05 - d, 0.0, 1.0);
-            double t = light * 0.8 + grain;
+            double light = std::pow(std::clamp(1.0 - d, 0.0, 1.0), 0.8);
+            double t = light * 0.95 + grain - 0.08;
             Rgba c = ramp(wood, t, x, y);
             if (y % board == 0)
                 c = wood[0];
@@ -539,7 +542,7 @@ Image parchment(const Params& p, int w, int h) {
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             double edge = std::min({x, y, w - 1 - x, h - 1 - y}) / 40.0;
-            double t = 0.55 + 0.35 * noise(x, y, 60, seed) + 0.15 * noise(x, y, 9, seed + 1) -
+            double t = 0.55 + 0.6 * noise(x, y, 70, seed) + 0.18 * noise(x, y, 11, seed + 1) -
                        std::max(0.0, 1 - edge) * 0.5;
             Rgba c = ramp(tones, t, x, y);
             int e = std::min({x, y, w - 1 - x, h - 1 - y});

@@ -3,23 +3,37 @@
 #include "parse.h"
 #include "sfx.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
+// Length, peak and loudness, for checking a mix by eye.
+static void print_report(const std::string& out, const std::vector<float>& left,
+                         const std::vector<float>* right) {
+    const double peak = std::max(synth::peak_of(left), right ? synth::peak_of(*right) : 0.0);
+    std::printf("%s: %.2f s, peak %.2f dBFS, %.1f LUFS\n", out.c_str(), double(left.size()) / synth::kRate,
+                20 * std::log10(std::max(peak, 1e-9)), synth::loudness_lufs(left, right));
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: na_synth SOURCE.sfx|SOURCE.score OUT.wav\n");
+    const bool report = argc == 4 && std::string(argv[1]) == "--report";
+    if (argc != 3 && !report) {
+        std::fprintf(stderr, "usage: na_synth [--report] SOURCE.sfx|SOURCE.score OUT.wav\n");
         return 2;
     }
-    const std::string in = argv[1], out = argv[2];
+    const std::string in = argv[argc - 2], out = argv[argc - 1];
     try {
         bool ok;
         if (in.ends_with(".score")) {
             std::vector<float> left, right;
             synth::render_score(in, left, right);
             ok = synth::write_wav(out, left, &right);
+            if (report) print_report(out, left, &right);
         } else {
-            ok = synth::write_wav(out, synth::render_sfx(in), nullptr);
+            const std::vector<float> mono = synth::render_sfx(in);
+            ok = synth::write_wav(out, mono, nullptr);
+            if (report) print_report(out, mono, nullptr);
         }
         if (!ok) {
             std::fprintf(stderr, "na_synth: cannot write %s\n", out.c_str());

@@ -1,6 +1,7 @@
 // Line splitting and unit-aware numbers for the synthesiser's sources.
 #include "parse.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,7 +14,12 @@ std::vector<Line> read_lines(const std::string& path) {
     std::vector<Line> lines;
     std::string text;
     for (int n = 1; std::getline(in, text); ++n) {
-        if (auto hash = text.find('#'); hash != std::string::npos) text.resize(hash);
+        // '#' starts a comment at the start of a word only, so sharps like "f#4" survive.
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(text[i - 1])))) {
+                text.resize(i);
+                break;
+            }
         std::istringstream words(text);
         Line line{n, {}};
         for (std::string w; words >> w;) line.words.push_back(w);

@@ -14,7 +14,7 @@ struct SourceError : std::runtime_error {
 
 struct Line {
     int number = 0;
-    std::vector<std::string> words; // '#' starts a comment
+    std::vector<std::string> words; // a word starting with # starts a comment
 };
 
 // Splits `path` into non-empty lines of words; throws SourceError if it cannot be read.
