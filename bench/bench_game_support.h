@@ -1,0 +1,115 @@
+// Shared by the whole-game benchmarks: the data copy, loading the game in-process, running the
+// game binary as a child process, and reporting a figure against its target.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "runtime/app.h"
+#include "runtime/audio.h"
+#include "runtime/font.h"
+#include "runtime/sprite.h"
+#include "runtime/world.h"
+#include "tests/test_faults_data.h"
+
+extern char** environ;
+
+namespace benchgame {
+
+// The game data, copied once per benchmark process (with stand-ins for sounds not built yet).
+inline const std::string& data_dir() {
+    static const std::string dir = faultdata::copy_data("bench");
+    return dir;
+}
+
+// The game binary sits in the build folder, beside the data folder.
+inline std::string game_binary() { return std::string(NA_TEST_DATA_DIR) + "/../nightacre"; }
+
+// Loads (or reloads) every asset and object type of the game, as start-up does.
+inline bool load_game(std::string& error) {
+    static bool started = false;
+    if (!started) {
+        SDL_Init(0);
+        IMG_Init(IMG_INIT_PNG);
+        started = true;
+    }
+    rt::GameDef g = nightacre_game();
+    const std::string& d = data_dir();
+    return rt::sprites_load(d + "/sprites/sprites.manifest", g.sprites, error) &&
+           rt::fonts_load(g.fonts, g.fallback_font, error) &&
+           rt::audio_load_sounds(d + "/sounds", g.sounds, error) && (g.register_objects(), true) &&
+           rt::rooms_load(d + "/rooms", g.rooms, error);
+}
+
+struct Child {
+    bool ok = false;
+    int status = -1;
+    double seconds = 0;
+    long max_rss_kb = 0;
+    std::string out; // its standard output
+};
+
+// Runs the game binary with `args` and waits for it, timing the whole process.
+inline Child run_game(const std::vector<std::string>& args) {
+    Child c;
+    std::string out_file = data_dir() + "/child_out.txt";
+    std::vector<std::string> all = {game_binary()};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (rc != 0) return c;
+    int st = 0;
+    rusage ru{};
+    wait4(pid, &st, 0, &ru);
+    c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    c.ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+    c.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    c.max_rss_kb = ru.ru_maxrss;
+    std::ifstream f(out_file);
+    for (std::string l; std::getline(f, l);) c.out += l + "\n";
+    return c;
+}
+
+// Resident memory of this process in megabytes.
+inline double rss_mb() {
+    std::ifstream f("/proc/self/status");
+    for (std::string l; std::getline(f, l);)
+        if (l.rfind("VmRSS:", 0) == 0) return std::stod(l.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Figure against target: `vs_target` >= 1 means the target is met (target / figure for upper
+// bounds, figure / target for lower bounds).
+inline void report(benchmark::State& state, const char* unit, double figure, double target, bool upper,
+                   const std::string& extra = "") {
+    state.counters[unit] = figure;
+    state.counters["target"] = target;
+    state.counters["vs_target"] = upper ? target / figure : figure / target;
+    state.SetLabel(std::string(upper ? "target < " : "target >= ") + std::to_string(int(target)) + " " +
+                   unit + ((upper ? figure < target : figure >= target) ? " (met)" : " (MISSED)") +
+                   (extra.empty() ? "" : "; " + extra));
+}
+
+} // namespace benchgame
