@@ -381,11 +381,11 @@ int app_main(int argc, char** argv, GameDef game) {
             status = 2;
         } else {
             int h = audio_play_sound(snd, 0, false);
+            // Stepping drives the mixer headless and is harmless with a device, so a device that
+            // failed to open cannot leave this waiting forever.
             while (audio_is_playing(h)) {
-                if (o.headless)
-                    audio_step();
-                else
-                    SDL_Delay(10);
+                audio_step();
+                if (!o.headless) SDL_Delay(16);
             }
         }
         audio_close();
