@@ -17,7 +17,9 @@
 namespace {
 
 // Guns in buying order: type and tier.
-constexpr int kPlan[][2] = {{2, 1}, {4, 0}, {4, 1}, {2, 2}, {4, 2}};
+// Guns in buying order, type and tier: the Uzi first (cheap, fast, plenty of ammunition), then the
+// assault rifle, the pistol, the minigun and the Beagle.
+constexpr int kPlan[][2] = {{4, 0}, {4, 1}, {2, 1}, {4, 2}, {2, 2}};
 
 bool cell_free(int cx, int cy) { return rt::ds_grid_get(global.plantGrid, cx, cy) < 0.5; }
 
