@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -31,7 +32,9 @@ Outcome run(const std::string& args) {
 }
 
 std::string temp(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("na_autoplay_" + name)).string();
+    return (std::filesystem::path(testing::TempDir()) /
+            ("na_autoplay_" + std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 std::string last_line(const std::string& path) {
