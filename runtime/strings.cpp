@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -28,8 +29,11 @@ std::string fixed_abs(double v, int dec) {
     std::frexp(v, &exp);
     int digits = dec + 1;
     if (53 - exp > digits) digits = std::min(53 - exp, kExactDigits);
-    std::snprintf(buf.data(), buf.size(), "%.*f", digits, std::fabs(v));
-    std::string s(buf.data());
+    // The exact expansion, as printf would give it, several times faster.
+    auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::fixed, digits);
+    std::string s(buf.data(), ec == std::errc() ? end : buf.data());
+    if (s.find('.') == std::string::npos) s += '.';
     const std::size_t point = s.find('.');
     const std::size_t cut = point + 1 + static_cast<std::size_t>(dec);
     const bool up = s[cut] >= '5';

@@ -248,11 +248,13 @@ TEST_F(Soak, HoursOfRandomInputNeitherCrashNorLeak) {
         rt::force_seed(true, std::uint64_t(runs));
         rt::engine_begin(redirects[pick() % std::size(redirects)]);
         Monkey monkey(std::uint64_t(runs) * 7919);
-        // Some runs draw every frame in software, short ones and no more than a tenth of all steps
-        // (software drawing is slow); the rest run the draw events without output, as headless does.
-        const bool render = runs % 4 == 0 && rendered * 10 <= steps;
+        // Some runs draw every frame in software, short ones and no more than a twentieth of all
+        // steps (software drawing is slow, the more so under the sanitizers); the rest run the draw
+        // events without output, as the headless game does.
+        const bool render = runs % 4 == 0 && rendered * 20 <= steps;
         rt::draw_set_output(render);
-        long long run_steps = 0, run_len = 5000 + static_cast<long long>(pick() % (render ? 4000 : 200000));
+        long long run_steps = 0,
+                  run_len = (render ? 500 : 5000) + static_cast<long long>(pick() % (render ? 1000 : 200000));
         int last_room = -1;
         bool have_entry = false;
         Counts first_entry;
