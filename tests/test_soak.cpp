@@ -24,6 +24,7 @@
 #include "runtime/audio.h"
 #include "runtime/draw.h"
 #include "runtime/ds.h"
+#include "runtime/font.h"
 #include "runtime/input.h"
 #include "runtime/maths.h"
 #include "runtime/particles.h"
@@ -209,6 +210,7 @@ class Soak : public ::testing::Test {
         rt::ds_reset_all();
         rt::particles_reset_all();
         rt::input_reset();
+        rt::fonts_close();
         global = Globals{};
         std::filesystem::remove_all(data_);
     }
