@@ -160,12 +160,16 @@ bool open_window(bool windowed, std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // A window is the largest whole multiple of the view that fits the desktop comfortably.
+    // Full screen, it is as big as the desktop from the start, so it fills the screen even where no
+    // window manager answers the full-screen request.
     int scale = 1;
-    SDL_DisplayMode dm;
-    if (SDL_GetDesktopDisplayMode(0, &dm) == 0)
+    SDL_DisplayMode dm{};
+    bool have_mode = SDL_GetDesktopDisplayMode(0, &dm) == 0;
+    if (have_mode)
         while ((scale + 1) * kViewW <= dm.w * 9 / 10 && (scale + 1) * kViewH <= dm.h * 9 / 10) ++scale;
-    a.window = SDL_CreateWindow("Nightacre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kViewW * scale,
-                                kViewH * scale, flags);
+    int w = kViewW * scale, h = kViewH * scale;
+    if (!windowed && have_mode) w = dm.w, h = dm.h;
+    a.window = SDL_CreateWindow("Nightacre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!a.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -396,11 +400,11 @@ int app_main(int argc, char** argv, GameDef game) {
             status = 2;
         } else {
             int h = audio_play_sound(snd, 0, false);
+            // Stepping drives the mixer headless and is harmless with a device, so a device that
+            // failed to open cannot leave this waiting forever.
             while (audio_is_playing(h)) {
-                if (o.headless)
-                    audio_step();
-                else
-                    SDL_Delay(10);
+                audio_step();
+                if (!o.headless) SDL_Delay(16);
             }
         }
         audio_close();

@@ -29,6 +29,7 @@ struct Ramp {
     float value = 1, target = 1, step = 0;
 
     void set(double gain, double ms, bool instant) {
+        if (!std::isfinite(gain)) return; // a broken value must not poison the whole mix
         target = float(std::clamp(gain, 0.0, kMaxGain));
         if (instant) {
             value = target, step = 0;
@@ -69,6 +70,10 @@ struct Voice {
     int64_t mixed = 0;  // frames heard so far; before the first, gain changes apply at once
     int stop_left = -1; // frames of fade left once stopped, -1 while playing
     bool done = false;  // finished: removed after the mix
+    // On a device a new voice waits for the game's next audio_step() (or one whole callback), so
+    // the calls of one game step - play, then set its gain - are heard together, never half-done.
+    bool live = true;
+    uint64_t born = 0; // callback count when it was created
     Ramp gain;
     File file{nullptr, std::fclose}; // streamed sounds: this voice's own reader
     std::vector<int16_t> chunk;      // streamed sounds: frames [chunk_start, chunk_start + chunk_frames)
@@ -84,6 +89,7 @@ struct Mixer {
     std::vector<std::unique_ptr<Voice>> voices;
     int next_handle = kFirstSoundHandle;
     SDL_AudioDeviceID device = 0;
+    uint64_t callbacks = 0;      // device callbacks run so far
     bool sdl_audio_ours = false; // we initialised SDL's audio subsystem and must quit it
     wav::Writer recording;
     std::vector<float> bus = std::vector<float>(2 * kMixBlock);
@@ -136,6 +142,18 @@ void mix_voice(Voice& v, Sound& s, float* bus, int frames) {
             break;
         }
         const int run = int(std::min<int64_t>(avail, frames - i));
+        if (s.gain.step == 0 && v.gain.step == 0 && v.stop_left < 0 && v.mixed + i >= kStartFadeFrames) {
+            // Steady gain, the usual case: one multiply per sample.
+            const float g = s.gain.value * v.gain.value;
+            float* out = bus + 2 * i;
+            if (ch == 1)
+                for (int k = 0; k < run; ++k) out[2 * k] += data[k] * g, out[2 * k + 1] += data[k] * g;
+            else
+                for (int k = 0; k < 2 * run; ++k) out[k] += data[k] * g;
+            i += run;
+            v.pos += run;
+            continue;
+        }
         for (int k = 0; k < run; ++k, ++i) {
             float g = s.gain.at(i) * v.gain.at(i);
             const int64_t heard = v.mixed + i;
@@ -164,7 +182,8 @@ void mix_voice(Voice& v, Sound& s, float* bus, int frames) {
 // Mixes `frames` (at most kMixBlock) frames into m.out and records them. Caller holds the mutex.
 void mix(Mixer& m, int frames) {
     std::fill(m.bus.begin(), m.bus.begin() + 2 * frames, 0.0f);
-    for (auto& v : m.voices) mix_voice(*v, m.sounds[size_t(v->sound)], m.bus.data(), frames);
+    for (auto& v : m.voices)
+        if (v->live) mix_voice(*v, m.sounds[size_t(v->sound)], m.bus.data(), frames);
     for (auto& s : m.sounds) s.gain.advance(frames);
     std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
     for (int i = 0; i < 2 * frames; ++i)
@@ -187,6 +206,8 @@ void mix_frames(Mixer& m, int frames, int16_t* dest) {
 void SDLCALL device_callback(void*, Uint8* stream, int len) {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
+    ++m.callbacks;
+    for (auto& v : m.voices) v->live |= v->born + 1 < m.callbacks;
     mix_frames(m, len / 4, reinterpret_cast<int16_t*>(stream));
 }
 
@@ -308,8 +329,11 @@ void audio_close() {
 void audio_step(int frames) {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
-    if (m.device || frames <= 0) return; // the device's callback drives the mix
-    mix_frames(m, frames, nullptr);
+    if (m.device) { // the device's callback drives the mix; this step's new voices may start
+        for (auto& v : m.voices) v->live = true;
+        return;
+    }
+    if (frames > 0) mix_frames(m, frames, nullptr);
 }
 
 int audio_play_sound(int sound, int priority, bool loop) {
@@ -338,6 +362,8 @@ int audio_play_sound(int sound, int priority, bool loop) {
     v->sound = sound;
     v->priority = priority;
     v->loop = loop;
+    v->live = m.device == 0;
+    v->born = m.callbacks;
     const int handle = v->handle;
     m.voices.push_back(std::move(v));
     return handle;

@@ -23,8 +23,9 @@ int audio_sound_index(const std::string& name); // -1 if unknown
 
 // Output. With `device` the SDL audio device is opened (failure: one warning line, silent run);
 // without it the mixer is driven by audio_step(). `wav_path` (may be empty) records the mix.
-// The game may call audio_step() every step in any case: it does nothing while a device plays,
-// and keeps time (and voices finishing) going when the device could not be opened.
+// The game calls audio_step() every step in any case: on a device it releases the voices started
+// in that step together (they wait for it, or at most one device buffer), and when the device
+// could not be opened it keeps time (and voices finishing) going.
 void audio_open(bool device, const std::string& wav_path);
 void audio_close();                            // stops everything, finishes the WAV file
 void audio_step(int frames = kAudioRate / 60); // headless: mix this many frames now

@@ -20,9 +20,11 @@ struct Fonts {
     std::unordered_map<std::string, int> widths;
 };
 
+// Never destroyed: fonts stay open to the end of the process (freed by fonts_close when the
+// program shuts down normally), and nothing is torn down behind a font still in use.
 Fonts& f() {
-    static Fonts s;
-    return s;
+    static Fonts* s = new Fonts;
+    return *s;
 }
 
 TTF_Font* open(const FontDef& def, std::string& error) {

@@ -37,9 +37,21 @@ struct RoomViews {
 struct SpatialGrid {
     static constexpr double kCell = 64;
     int cols = 0, rows = 0;
-    std::vector<std::vector<Instance*>> cells;
-    void clear(int w, int h);
-    void insert(Instance* in);
+    // Cell c holds items[start[c] .. start[c + 1]): one flat array, rebuilt without allocating.
+    std::vector<int> start;
+    // Each entry keeps the box and type it had at the rebuild, so most candidates are turned away
+    // without touching the instance itself.
+    struct Entry {
+        double l, t, r, b;
+        Instance* in;
+        int object;
+    };
+    std::vector<Entry> items;
+    std::vector<Instance*> extra; // created since the last rebuild, checked by every query
+    std::vector<int> spans;       // rebuild scratch: per boxed instance its cell range
+    std::vector<Entry> boxed;     // rebuild scratch: the instances that have a box
+    void build(const std::vector<std::unique_ptr<Instance>>& instances, int w, int h);
+    void insert(Instance* in) { extra.push_back(in); }
     template <class F> void visit(double l, double t, double r, double b, F&& fn) const;
     int cell_x(double x) const;
     int cell_y(double y) const;

@@ -102,14 +102,18 @@ TEST_F(AudioMixer, GainIsAssetGainTimesHandleGain) {
         double asset, handle;
         int expected;
     };
-    const Case cases[] = {{1, 1, 10000},    {0.5, 1, 5000},      {1, 0.5, 5000}, {0.5, 0.5, 2500},
-                          {1.25, 1, 12500}, {1.25, 1.25, 15625}, {0, 1, 0},      {2.0, 1, 12500}};
+    const Case cases[] = {
+        {1, 1, 10000},    {0.5, 1, 5000},          {1, 0.5, 5000}, {0.5, 0.5, 2500},
+        {1.25, 1, 12500}, {1.25, 1.25, 15625},     {0, 1, 0},      {2.0, 1, 12500},
+        {-1, 1, 0},       {1, std::nan(""), 10000}}; // out of range clamps, not-a-number is ignored
     for (const Case& c : cases) {
         rt::audio_open(false, out);
         rt::audio_sound_gain(flat, c.asset, 0);
         const int h = rt::audio_play_sound(flat, 0, false);
         rt::audio_sound_gain(h, c.handle, 0);
-        EXPECT_DOUBLE_EQ(rt::audio_sound_get_gain(h), std::min(c.handle, 1.25));
+        if (!std::isnan(c.handle)) {
+            EXPECT_DOUBLE_EQ(rt::audio_sound_get_gain(h), std::min(c.handle, 1.25));
+        }
         rt::audio_step(1600);
         const auto s = recorded();
         EXPECT_NEAR(s[1000], c.expected, 2) << "asset " << c.asset << " handle " << c.handle;
@@ -271,7 +275,8 @@ TEST_F(AudioMixer, DeviceCallbackMixesAndRecords) {
     rt::audio_open(true, out);
     unsetenv("SDL_AUDIODRIVER");
     const int h = rt::audio_play_sound(flat, 0, false);
-    rt::audio_step(); // does nothing while the device plays
+    rt::audio_sound_gain(rt::audio_play_sound(loud, 0, false), 0, 0); // silent from its first sample
+    rt::audio_step(); // lets this step's voices start together
     for (int i = 0; i < 500 && rt::audio_is_playing(h); ++i) SDL_Delay(10);
     EXPECT_FALSE(rt::audio_is_playing(h));
     const auto s = recorded();

@@ -121,15 +121,15 @@ class CrateSupply : public CratesShop, public ::testing::WithParamInterface<Supp
 TEST_P(CrateSupply, BuysOnlyWhenTheRuleAllows) {
     const auto& c = GetParam();
     auto* lc = controller(true, c.money);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer();
     p->hp = c.hp;
     if (c.fullAmmo) p->ammo = p->ammoMax;
     p->gunEquipped = c.gunEquipped;
     crate_base* box = c.health ? static_cast<crate_base*>(make<obj_healthbox>(500, 75))
                                : static_cast<crate_base*>(make<obj_ammobox>(500, 75));
-    scr_item_pickup(*p, box->id);
-    EXPECT_EQ(alive(box->id), !c.bought);
+    const int boxId = box->id;
+    scr_item_pickup(*p, boxId);
+    EXPECT_EQ(alive(boxId), !c.bought);
     EXPECT_EQ(lc->money, c.moneyAfter);
     EXPECT_EQ(p->hp, c.hpAfter);
     EXPECT_EQ(p->showHealth, c.health && c.bought ? 120 : 0);
@@ -171,15 +171,15 @@ class CrateWeapon : public CratesShop, public ::testing::WithParamInterface<Weap
 TEST_P(CrateWeapon, BuysTheNextTier) {
     const auto& c = GetParam();
     auto* lc = controller(true, c.money);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer(); // revolver (type 2) in hand
     auto* crate = weapon_crate(c.type, 500, 75);
     step(); // the crate looks its offer up
     lc->money = c.money;
     const int oldGun = p->gunID[std::size_t(c.type)];
     const double oldLevel = p->gunLevel[std::size_t(c.type)];
-    scr_item_pickup(*p, crate->id);
-    EXPECT_EQ(alive(crate->id), !c.bought);
+    const int crateId = crate->id;
+    scr_item_pickup(*p, crateId);
+    EXPECT_EQ(alive(crateId), !c.bought);
     EXPECT_EQ(lc->money, c.moneyAfter);
     EXPECT_EQ(p->gunLevel[std::size_t(c.type)], oldLevel + (c.bought ? 1 : 0));
     auto* gun = rt::find(p->gunID[std::size_t(c.type)]);
@@ -202,7 +202,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CratesShop, AWeaponCrateSellsNothingBeforeItsOfferIsKnown) {
     auto* lc = controller(true, 1000);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer();
     auto* crate = weapon_crate(2, 500, 75);
     scr_item_pickup(*p, crate->id); // its price is still 0
@@ -213,7 +212,6 @@ TEST_F(CratesShop, AWeaponCrateSellsNothingBeforeItsOfferIsKnown) {
 
 TEST_F(CratesShop, NoCrateForATypeAfterItsTopTier) {
     auto* lc = controller(true, 1000);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer(330, 116);
     p->gunLevel[1] = 1; // the axe: the next crate offers the chainsaw, the last tier
     step();
@@ -238,7 +236,6 @@ TEST_F(CratesShop, NoCrateForATypeAfterItsTopTier) {
 // Reach counts from the farmer's feet, so a crate low enough in its slide can be bought.
 TEST_F(CratesShop, ACrateCanBeBoughtWhileStillSlidingIn) {
     auto* lc = controller(true, 200);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer(320, 116);
     auto* crate = weapon_crate(2, 320, 50);
     step();
@@ -251,5 +248,42 @@ TEST_F(CratesShop, ACrateCanBeBoughtWhileStillSlidingIn) {
     EXPECT_EQ(p->gunLevel[2], 1);
     EXPECT_EQ(p->heldItem, 0);
 }
+
+struct CrateDrawCase {
+    const char* name;
+    bool pointed;
+    bool priced; // a step has passed since creation
+};
+
+class CrateDraw : public CratesShop, public ::testing::WithParamInterface<CrateDrawCase> {};
+
+// The price shows once the offer is known, the name only while pointed at, and the shadow always
+// sits on the landing line, however high the crate still is.
+TEST_P(CrateDraw, ShowsPriceAlwaysAndNameWhenPointedAt) {
+    const auto& c = GetParam();
+    farmer(480, 300);
+    auto* crate = weapon_crate(1, 320, c.priced ? 59 : 60);
+    if (c.priced) step();
+    crate->selected = c.pointed ? 1 : 0;
+    rt::draw_log_enable(true);
+    rt::draw_log_clear();
+    scr_draw_crate(*crate);
+    const std::string log = rt::draw_log();
+    rt::draw_log_enable(false);
+    EXPECT_NE(log.find("sprite spr_shadow 0 320 75"), std::string::npos) << log;
+    EXPECT_NE(log.find("sprite spr_crate 0 320 60"), std::string::npos) << log;
+    EXPECT_EQ(log.find("text 320 28 $75") != std::string::npos, c.priced) << log;
+    EXPECT_EQ(log.find("sprite spr_axe_icon 0 320 44") != std::string::npos, c.priced) << log;
+    EXPECT_EQ(log.find("text 320 14 Axe") != std::string::npos, c.pointed && c.priced) << log;
+    EXPECT_EQ(crate->image_blend, c.pointed ? rt::c_lime : rt::c_white);
+    EXPECT_EQ(crate->selected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, CrateDraw,
+                         ::testing::Values(CrateDrawCase{"Priced", false, true},
+                                           CrateDrawCase{"PricedPointedAt", true, true},
+                                           CrateDrawCase{"FirstStep", false, false},
+                                           CrateDrawCase{"FirstStepPointedAt", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

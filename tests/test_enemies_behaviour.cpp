@@ -122,6 +122,24 @@ TEST_F(EnemyTest, AWandererFarFromItsGoalKeepsIt) {
     EXPECT_NEAR(e->x, 102, 1e-9); // 0.2 px a step
 }
 
+// The base sets the speed to 1 inside plants before the alien turns it into a walking vector.
+TEST_F(EnemyTest, InsideAPlantEveryKindWalksAtOnePixel) {
+    for (const char* kind : {"obj_enemy_mega", "obj_enemy_hulk"}) {
+        SCOPED_TRACE(kind);
+        auto* e = static_cast<par_enemy*>(
+            rt::instance_create_layer(400, 300, global.layerInstance, rt::objects().find(kind)));
+        auto* plant = make<obj_plant>(400, 300);
+        plant->image_yscale = 1; // grown: its mask is its whole cell
+        e->moveTargetX = 900;
+        e->moveTargetY = 300;
+        e->shotTimer = 100000;
+        step();
+        EXPECT_NEAR(e->x, 401, 1e-9);
+        rt::instance_destroy(e);
+        rt::instance_destroy(plant);
+    }
+}
+
 TEST_F(EnemyTest, ExactlyOnItsMoveTargetAnAlienStepsRight) {
     auto* e = make<obj_enemy_hulk_shotgun>(400, 300);
     e->target = rt::noone;

@@ -1,5 +1,5 @@
 // A farm-sized world for the alien tests: every sprite made in code (the aliens, shots and player
-// with their collision boxes), one 960 x 512 room with the two layers, effects audio loaded.
+// with their collision boxes), one 960 x 512 room with the two layers, the sounds loaded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,6 +48,7 @@ inline void make_sprites() {
     all[spr_alien_hulk] = boxed("spr_alien_hulk", 56, 72, 28, 71, 10, 5, 45, 70);
     all[spr_alien_hulk_shotgun] = boxed("spr_alien_hulk_shotgun", 56, 72, 28, 71, 10, 5, 45, 70);
     all[spr_alien_mega] = boxed("spr_alien_mega", 96, 112, 48, 111, 16, 7, 79, 110);
+    all[spr_plant] = boxed("spr_plant", 32, 64, 16, 48, 0, 32, 31, 63);
     all[spr_shot_player] = boxed("spr_shot_player", 6, 6, 3, 3, 0, 0, 5, 5);
     rt::sprites_set(all);
 }
@@ -82,13 +83,15 @@ class EnemyTest : public ::testing::Test {
         rt::audio_stop_all();
         global = Globals{};
     }
-    // Every effect sound (they come before the music in the sound order), played into no device.
+    // Every sound when the music is built too, else the effects (they come before the music in the
+    // sound order, so their indices hold); played into no device.
     static void load_effects() {
         static bool loaded = false;
         if (!loaded) {
+            const std::string dir = std::string(NA_TEST_DATA_DIR) + "/sounds";
             std::vector<std::string> fx(sound_names().begin(), sound_names().begin() + mus_alwaystheteasmade);
             std::string err;
-            loaded = rt::audio_load_sounds(std::string(NA_TEST_DATA_DIR) + "/sounds", fx, err);
+            loaded = rt::audio_load_sounds(dir, sound_names(), err) || rt::audio_load_sounds(dir, fx, err);
             rt::audio_open(false, "");
         }
         rt::audio_stop_all();

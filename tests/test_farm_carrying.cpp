@@ -32,13 +32,14 @@ TEST_P(FarmPickup, HandsOverTheSourcesItem) {
         static_cast<par_pickuppable*>(rt::instance_create_layer(500, 300, global.layerInstance, *c.object));
     if (auto* it = src->as<par_item>()) it->value = c.value;
     step(); // the barrel fills on its first step
-    scr_item_pickup(*p, src->id);
+    const int srcId = src->id;
+    scr_item_pickup(*p, srcId);
     EXPECT_EQ(p->heldItem, c.heldItem);
     EXPECT_EQ(p->heldItemSprite, c.heldItemSprite);
     EXPECT_EQ(p->heldItemValue, c.heldItemValue);
     EXPECT_EQ(p->gunEquipped, 0);
     EXPECT_EQ(p->gunEquippedLast, 2);
-    EXPECT_EQ(alive(src->id), c.sourceStays);
+    EXPECT_EQ(alive(srcId), c.sourceStays);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,11 +79,12 @@ TEST_F(FarmCarry, AFruitUnderThePointerIsTakenBeforeTheBoxBeneathIt) {
     auto* box = make<obj_seedbox>(500, 300);
     auto* fruit = make<obj_item_fruit>(500, 300);
     fruit->value = 0.5;
+    const int fruitId = fruit->id;
     point(500, 295);
     right_click();
     EXPECT_EQ(p->heldItem, 3);
     EXPECT_EQ(p->heldItemValue, 0.5);
-    EXPECT_FALSE(alive(fruit->id));
+    EXPECT_FALSE(alive(fruitId));
     EXPECT_TRUE(alive(box->id));
 }
 
@@ -165,7 +167,7 @@ class FarmNightThrow : public FarmCarry, public ::testing::WithParamInterface<Ni
 // At night a throw takes the last gun back up at once; planting a seed does not.
 TEST_P(FarmNightThrow, GunComesBackOnlyForAThrowAtNight) {
     const auto& c = GetParam();
-    if (!controller(c.day)) GTEST_SKIP() << "needs the level controller";
+    controller(c.day);
     auto* p = farmer(480, 300);
     p->gunEquippedLast = 1;
     p->gunEquipped = 0;
@@ -200,14 +202,14 @@ class FarmSale : public FarmCarry, public ::testing::WithParamInterface<SaleCase
 TEST_P(FarmSale, AFruitLandingOnTheSellBox) {
     const auto& c = GetParam();
     auto* lc = controller(true, 5);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     make<obj_sellbox>(880, 132);
     auto* fruit = make<obj_item_fruit>(880, 130);
     fruit->value = c.value;
     fruit->z = c.z;
+    const int fruitId = fruit->id;
     step();
     EXPECT_NEAR(lc->money, c.money, 1e-9);
-    EXPECT_EQ(alive(fruit->id), !c.sold);
+    EXPECT_EQ(alive(fruitId), !c.sold);
     EXPECT_EQ(rt::audio_is_playing(snd_cash), c.sold);
 }
 
@@ -220,7 +222,6 @@ INSTANTIATE_TEST_SUITE_P(Fruit, FarmSale,
 
 TEST_F(FarmCarry, TwoFruitsLandingTogetherAreBothSold) {
     auto* lc = controller(true, 0);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     make<obj_sellbox>(880, 132);
     make<obj_item_fruit>(878, 130)->value = 1;
     make<obj_item_fruit>(882, 130)->value = 0.9;
@@ -230,12 +231,12 @@ TEST_F(FarmCarry, TwoFruitsLandingTogetherAreBothSold) {
 }
 
 TEST_F(FarmCarry, AFruitOffTheSellBoxStaysUntilAShotHitsIt) {
-    auto* fruit = make<obj_item_fruit>(300, 300);
+    const int fruitId = make<obj_item_fruit>(300, 300)->id;
     steps(100);
-    ASSERT_TRUE(alive(fruit->id));
+    ASSERT_TRUE(alive(fruitId));
     make<obj_shot_enemy>(300, 300);
     step();
-    EXPECT_FALSE(alive(fruit->id));
+    EXPECT_FALSE(alive(fruitId));
 }
 
 TEST_F(FarmCarry, APuddleFadesAndDriesUpAfterTwentySeconds) {

@@ -23,7 +23,6 @@ class FarmDay : public farmtest::FarmTest {
 
 TEST_F(FarmDay, FromSeedToCashToAPurchase) {
     auto* lc = controller(true, 0);
-    if (!lc) GTEST_SKIP() << "needs the level controller";
     auto* p = farmer(480, 300);
     make<obj_seedbox>(112, 104);
     auto* barrel = make<obj_waterbarrel>(784, 104);

@@ -56,7 +56,6 @@ class FarmTest : public worldtest::WorldTest {
     }
     // The level controller holds the cash and the day flag; it makes its own plant grid.
     obj_levelcontroller* controller(bool day = true, double money = 0) {
-        if (rt::objects().find("obj_levelcontroller") < 0) return nullptr;
         rt::ds_grid_destroy(global.plantGrid);
         auto* lc = rt::instance_create_layer<obj_levelcontroller>(0, 0, global.layerControl);
         lc->isDay = day ? 1 : 0;

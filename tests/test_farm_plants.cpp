@@ -131,7 +131,7 @@ class FarmGrowth : public FarmPlants, public ::testing::WithParamInterface<Growt
 // toughens every 180 daytime steps (the first on the 181st).
 TEST_P(FarmGrowth, GrowsAndToughensOnlyByDay) {
     const auto& c = GetParam();
-    if (!c.day && !controller(false)) GTEST_SKIP() << "night needs the level controller";
+    if (!c.day) controller(false);
     auto* plant = plant_at(15, 9);
     if (c.watered) make<obj_item_water>(plant->x, plant->y);
     steps(c.steps);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Phases, FarmGrowth,
 TEST_F(FarmPlants, APuddleHealsUpToToughnessDayAndNight) {
     for (bool day : {true, false}) {
         SCOPED_TRACE(day ? "day" : "night");
-        if (!day && !controller(false)) GTEST_SKIP() << "night needs the level controller";
+        if (!day) controller(false);
         auto* plant = plant_at(day ? 10 : 12, 9);
         plant->hpMax = 4;
         plant->hp = 2;
@@ -212,8 +212,7 @@ TEST_F(FarmPlants, ABodyThatIsNotFullGrowsNoFruit) {
 }
 
 TEST_F(FarmPlants, ARipeFruitStaysPickableAllNight) {
-    auto* lc = controller(false);
-    if (!lc) GTEST_SKIP() << "night needs the level controller";
+    controller(false);
     auto* plant = plant_at(15, 9);
     plant->plantGrowth = 100;
     plant->fruitGrowth = 0; // already picked, but it was ripe at nightfall
@@ -289,6 +288,40 @@ INSTANTIATE_TEST_SUITE_P(Hits, FarmShot,
                          ::testing::Values(ShotCase{"FreshPlantDies", 1, 1, true, true},
                                            ShotCase{"ToughPlantLosesOne", 3, 1, false, true},
                                            ShotCase{"PiercingShotFliesOn", 3, 0, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PlantDrawCase {
+    const char* name;
+    double hp, hpMax, fruitGrowth;
+    bool fruit;
+    rt::Colour fruitTint; // green until ripe
+};
+
+class FarmPlantDraw : public FarmPlants, public ::testing::WithParamInterface<PlantDrawCase> {};
+
+TEST_P(FarmPlantDraw, SoilBodyAndFruit) {
+    const auto& c = GetParam();
+    auto* plant = plant_at(15, 9); // (496, 304)
+    plant->hp = c.hp;
+    plant->hpMax = c.hpMax;
+    plant->fruitGrowth = c.fruitGrowth;
+    plant->fruitScale = c.fruitGrowth / 100;
+    rt::draw_log_enable(true);
+    rt::draw_log_clear();
+    scr_draw_plant(*plant);
+    const std::string log = rt::draw_log();
+    rt::draw_log_enable(false);
+    EXPECT_EQ(log.find("sprite spr_shadow"), std::string::npos);
+    EXPECT_NE(log.find("sprite spr_dirt 0 496 304"), std::string::npos) << log;
+    EXPECT_NE(log.find("sprite spr_plant 0 496 304"), std::string::npos) << log;
+    EXPECT_EQ(log.find("sprite spr_fruit 0 496 264") != std::string::npos, c.fruit) << log;
+    EXPECT_EQ(plant->image_blend, c.fruitTint); // the last tint set is the fruit's
+}
+
+INSTANTIATE_TEST_SUITE_P(States, FarmPlantDraw,
+                         ::testing::Values(PlantDrawCase{"Seedling", 1, 1, 0, false, rt::c_lime},
+                                           PlantDrawCase{"GreenFruit", 2, 2, 50, true, rt::c_lime},
+                                           PlantDrawCase{"RipeFruit", 4, 4, 81, true, rt::c_white}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

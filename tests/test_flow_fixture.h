@@ -48,15 +48,12 @@ inline void write_tone(const std::string& path, double hz, double seconds, int c
     w.finish();
 }
 
-// Writes every sound of the game as a tone (music `musicSeconds` long) and loads them.
-inline void load_test_sounds(double musicSeconds) {
+// Writes every sound of the game as a tone (music `musicSeconds` long) into `dir` and loads them.
+inline void load_test_sounds(const std::string& dir, double musicSeconds) {
     namespace fs = std::filesystem;
-    std::string dir = testing::TempDir() + "/na_flow_sounds_" + std::to_string(getpid()) + "_" +
-                      std::to_string(int(musicSeconds));
     fs::create_directories(dir);
     for (const std::string& name : sound_names()) {
         std::string path = dir + "/" + name + ".wav";
-        if (fs::exists(path)) continue;
         bool music = name.rfind("mus_", 0) == 0;
         bool night = name == "mus_chipunch" || name == "mus_squarewave" || name == "mus_breaklife";
         write_tone(path, music ? (night ? kNightHz : kDayHz) : kEffectHz, music ? musicSeconds : 0.1,
@@ -89,7 +86,10 @@ class GameTest : public ::testing::Test {
         ASSERT_TRUE(rt::sprites_load(std::string(NA_TEST_DATA_DIR) + "/sprites/sprites.manifest",
                                      sprite_names(), error))
             << error;
-        load_test_sounds(musicSeconds());
+        static int run = 0; // a fresh folder per test: the mixer may keep a streamed file's path
+        soundDir =
+            testing::TempDir() + "/na_flow_sounds_" + std::to_string(getpid()) + "_" + std::to_string(++run);
+        load_test_sounds(soundDir, musicSeconds());
         rt::GameDef game = nightacre_game();
         ASSERT_TRUE(rt::fonts_load(game.fonts, game.fallback_font, error)) << error;
         register_all_objects();
@@ -100,6 +100,8 @@ class GameTest : public ::testing::Test {
         rt::world_shutdown();
         canvas_close();
         rt::audio_close();
+        std::error_code ec;
+        std::filesystem::remove_all(soundDir, ec);
         rt::input_reset();
         rt::draw_log_enable(false);
         rt::force_seed(false, 0);
@@ -162,6 +164,7 @@ class GameTest : public ::testing::Test {
                         static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, 960 * 4);
         return px;
     }
+    std::string soundDir; // the made-up sounds, removed again after the test
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
 

@@ -138,6 +138,7 @@ obj_shot_enemy* bolt(double x, double y, double damage, double destroyOnHit) {
 }
 
 TEST_F(PlayerControl, TakesOneShotPerStepAndIsProtectedFor60Steps) {
+    ASSERT_TRUE(load_effects());
     auto* p = farmer();
     const int pid = p->id;
     bolt(p->x, p->y - 20, 1, 1);
@@ -147,6 +148,8 @@ TEST_F(PlayerControl, TakesOneShotPerStepAndIsProtectedFor60Steps) {
     EXPECT_DOUBLE_EQ(p->invulnerable, 59);
     EXPECT_EQ(rt::instance_number(obj_shot_enemy::type), 1); // the spent one is gone
     EXPECT_GT(p->pushX, 0);                                  // knocked along the flight
+    EXPECT_TRUE(rt::audio_is_playing(snd_playerhurt));
+    EXPECT_EQ(rt::audio_voice_count(), 1);
 
     // A bolt that stays put and is not spent: the next hit lands 60 steps after the first.
     rt::with<obj_shot_enemy>([](obj_shot_enemy& s) { s.destroyOnHit = 0; });

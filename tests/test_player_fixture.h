@@ -13,6 +13,7 @@
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
 #include "game/player/weapons.h"
+#include "runtime/audio.h"
 #include "runtime/draw.h"
 #include "runtime/input.h"
 #include "runtime/maths.h"
@@ -85,10 +86,23 @@ class PlayerTest : public ::testing::Test {
     }
     void TearDown() override {
         rt::world_shutdown();
+        rt::audio_stop_all();
         rt::input_reset();
         rt::draw_log_enable(false);
         rt::draw_log_clear();
         global = Globals{};
+    }
+    // Every effect sound (they come before the music), played into no device.
+    static bool load_effects() {
+        static bool loaded = false;
+        if (!loaded) {
+            std::vector<std::string> fx(sound_names().begin(), sound_names().begin() + mus_alwaystheteasmade);
+            std::string err;
+            loaded = rt::audio_load_sounds(std::string(NA_TEST_DATA_DIR) + "/sounds", fx, err);
+            rt::audio_open(false, "");
+        }
+        rt::audio_stop_all();
+        return loaded;
     }
     bool step() {
         rt::world_step();

@@ -48,6 +48,10 @@ class MixTest : public flowtest::GameTest {
         rt::audio_close();
         rt::audio_open(false, wav);
     }
+    void TearDown() override {
+        GameTest::TearDown();
+        std::remove(wav.c_str());
+    }
     // Finishes the recording and returns it.
     std::vector<int16_t> finish() {
         rt::audio_close();

@@ -344,6 +344,32 @@ TEST_F(BuiltSprites, SpritesUseOnlyThePalette) {
     }
 }
 
+// Rows of painted pixels must stay where the game expects them: the plant is stretched from its
+// foot, so nothing may lie below the origin row; the farmer stands 46 px tall from the feet up.
+TEST_F(BuiltSprites, FiguresStayInsideTheirRows) {
+    auto painted_rows = [](const ManifestSprite& s, size_t f) {
+        int top = s.h, bottom = -1;
+        for (int y = 0; y < s.h; y++)
+            for (int x = 0; x < s.w; x++)
+                if (pixel(s, f, x, y).a) top = std::min(top, y), bottom = std::max(bottom, y);
+        return std::pair{top, bottom};
+    };
+    const ManifestSprite& plant = get("spr_plant");
+    ASSERT_EQ(plant.frames.size(), 4u);
+    for (size_t f = 0; f < plant.frames.size(); f++) {
+        auto [top, bottom] = painted_rows(plant, f);
+        EXPECT_LE(bottom, plant.yo) << "frame " << f;
+        EXPECT_LE(plant.yo - top, 46) << "frame " << f; // the vine is about 44 px tall
+    }
+    for (const char* name : {"spr_player_notholding_front", "spr_player_armed_back"}) {
+        const ManifestSprite& s = get(name);
+        ASSERT_EQ(s.frames.size(), 6u) << name;
+        auto [top, bottom] = painted_rows(s, 5);
+        EXPECT_EQ(bottom, s.yo) << name << " stands on its origin row";
+        EXPECT_NEAR(s.yo - top, 46, 1) << name;
+    }
+}
+
 // The night sheet is (255, 255, 96) everywhere, opaque at the rim and about 210 in the field's middle.
 TEST_F(BuiltSprites, NightSheetIsAYellowTintThinningTowardTheField) {
     const ManifestSprite& s = get("spr_nightfilter");

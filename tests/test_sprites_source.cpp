@@ -131,7 +131,12 @@ TEST(SpriteSource, ToolExitsWithTheFaultOnABadFile) {
     std::string path = testing::TempDir() + "bad_sprite.txt";
     std::ofstream(path)
         << "colour o #222034\nsprite spr_crate 2 1\norigin 0 0\nmask box\nframes 1\nfps 0\nframe\no\n";
-    std::string cmd = std::string(NA_TEST_DATA_DIR "/../tools/atlas/na_atlas --check ") + path + " 2>&1";
+#ifdef NA_ATLAS_BINARY
+    std::string tool = NA_ATLAS_BINARY;
+#else
+    std::string tool = NA_TEST_DATA_DIR "/../tools/atlas/na_atlas"; // the build tree's layout
+#endif
+    std::string cmd = tool + " --check " + path + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_TRUE(p);
     std::string out;

@@ -115,6 +115,28 @@ TEST_F(WaveTest, NightFiveHasOneMegaAtATimeFromTwoMinutes) {
     EXPECT_EQ(counts.back()[0], 14);
 }
 
+// From the dusk of night 2 to the dawn after night 5, days included, as the controller's clock runs.
+// Each hulk-class arrival is one of two kinds at random, so which kinds show is the seed's doing.
+TEST_F(WaveTest, TheLastNightsBringAllFiveKindsAndNeverTwoMegas) {
+    start_night(2);
+    std::set<int> seen;
+    std::map<std::string, int> kinds;
+    int maxMegas = 0;
+    for (int s = 1; s <= 7 * kNight; ++s) {
+        step();
+        maxMegas = std::max(maxMegas, count(2));
+        rt::with<par_enemy>([&](par_enemy& e) {
+            if (seen.insert(e.id).second) ++kinds[e.type_name()];
+        });
+    }
+    EXPECT_EQ(lc->dayNumber, 6);
+    EXPECT_EQ(lc->isDay, 1);
+    EXPECT_EQ(maxMegas, 1);
+    for (const char* k : {"obj_enemy_peon", "obj_enemy_peon_planthunter", "obj_enemy_hulk",
+                          "obj_enemy_hulk_shotgun", "obj_enemy_mega"})
+        EXPECT_GT(kinds[k], 0) << k;
+}
+
 TEST_F(WaveTest, ArrivalsComeFromTheBorderWithTheirFlare) {
     start_night(4);
     std::set<int> seen;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/assets.h"
+#include "game/enemies/enemy_kinds.h"
 #include "game/enemies/par_enemy.h"
 #include "game/farm/crates.h"
 #include "game/farm/plants.h"
@@ -117,6 +118,10 @@ void Autoplay::farm(Wish& w) {
     w.mx = px + 40, w.my = py;
 
     auto* enemy = nearest_of<par_enemy>(px, py);
+    // Plant hunters first while they are on the field: they cost the harvest.
+    if (auto* hunter = nearest_of<obj_enemy_peon_planthunter>(px, py);
+        hunter && rt::point_distance(px, py, hunter->x, hunter->y) < 420)
+        enemy = hunter;
     if (enemy) {
         // Fight: hands free, the best gun with ammunition, aim at the nearest alien's feet, fire, and
         // keep jumping (shots pass under a farmer in the air).
@@ -132,9 +137,40 @@ void Autoplay::farm(Wish& w) {
         int best = 1;
         for (int t : {2, 3, 4})
             if (slot_usable(*p, t)) best = t;
+        // Running low mid-fight: fetch ammunition (or health) from the shop with the kill money,
+        // shooting on the way. The ammunition box refuses a buyer with the melee weapon in hand.
+        double ammo_frac = 1;
+        int gun_type = 0;
+        for (int t : {2, 3, 4})
+            if (rt::instance_exists(p->gunID[std::size_t(t)]))
+                ammo_frac = std::min(ammo_frac, p->ammo[std::size_t(t)] / p->ammoMax[std::size_t(t)]), gun_type = t;
+        rt::Instance* shop = nullptr;
+        if (p->hp <= 2 && lc->money >= 50) shop = rt::first<obj_healthbox>();
+        if (!shop && gun_type && ammo_frac < 0.25 && lc->money >= 25) shop = rt::first<obj_ammobox>();
+        if (shop && shop->y >= 70) {
+            if (shop->object_index == obj_ammobox::type && best == 1) best = gun_type;
+            if (int(p->gunEquipped) != best) {
+                w.slot = best;
+                return;
+            }
+            if (rt::point_distance(px, py, shop->x, kLaneY) <= 6) {
+                w.mx = shop->x, w.my = shop->y - 12;
+                w.right_click = true;
+                return;
+            }
+            walk_to(w, shop->x, kLaneY, px, py);
+            double lead = rt::point_distance(px, py, enemy->x, enemy->y) / 15;
+            w.mx = enemy->x + (enemy->x - enemy->xprevious) * lead;
+            w.my = enemy->y + (enemy->y - enemy->yprevious) * lead;
+            w.left = true;
+            if (p->isJumping < 0.5 && p->jumpTimer <= 0) w.space = true;
+            return;
+        }
         if (int(p->gunEquipped) != best) w.slot = best;
-        w.mx = enemy->x;
-        w.my = enemy->y;
+        // Aim where the alien will be when the bullet gets there.
+        double lead = rt::point_distance(px, py, enemy->x, enemy->y) / 15;
+        w.mx = enemy->x + (enemy->x - enemy->xprevious) * lead;
+        w.my = enemy->y + (enemy->y - enemy->yprevious) * lead;
         w.left = true;
         if (p->isJumping < 0.5 && p->jumpTimer <= 0) w.space = true;
         double d = rt::point_distance(px, py, enemy->x, enemy->y);
@@ -184,7 +220,8 @@ void Autoplay::farm(Wish& w) {
         return;
     }
     if (p->heldItem == 1) { // a seed: to the first free cell along the walkway
-        for (int c = kFirstColumn; c <= kLastColumn; ++c)
+        // Nearest the barrel and the sell box first: those trips come back again and again.
+        for (int c = kLastColumn; c >= kFirstColumn; --c)
             for (int row : kRows) {
                 if (!cell_free(c, row)) continue;
                 go_and_click(cell_centre(c), kLaneY, cell_centre(c), cell_centre(row), 3);
@@ -221,6 +258,14 @@ void Autoplay::farm(Wish& w) {
     rt::Instance* buy = nullptr;
     double hpMax = p->hpMax;
     if (p->hp <= hpMax - 3 && money >= 50) buy = rt::first<obj_healthbox>();
+    // Ammunition before anything else when the guns run low: an empty gun loses the night.
+    if (!buy && money >= 25) {
+        bool low = false;
+        for (int t : {2, 3, 4})
+            if (rt::instance_exists(p->gunID[std::size_t(t)]) && p->ammo[std::size_t(t)] < p->ammoMax[std::size_t(t)] * 0.5)
+                low = true;
+        if (low) buy = rt::first<obj_ammobox>();
+    }
     if (!buy) {
         obj_crate* pick = nullptr;
         rt::with<obj_crate>([&](obj_crate& c) {

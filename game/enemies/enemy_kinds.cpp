@@ -56,8 +56,8 @@ bool fire_single(par_enemy& e, double speed, int sprite, int sound) {
     return true;
 }
 
-} // namespace
-
+// Wanderers pick a new random point once within 64 pixels of their move target, kept 32 pixels
+// from the sides and the bottom and 90 from the top.
 void scr_enemy_wander(par_enemy& e) {
     if (rt::point_distance(e.x, e.y, e.moveTargetX, e.moveTargetY) >= 64) return;
     e.moveTargetX = rt::random(rt::room_width());
@@ -65,6 +65,8 @@ void scr_enemy_wander(par_enemy& e) {
     e.moveTargetX = rt::clamp(e.moveTargetX, 32, rt::room_width() - 32);
     e.moveTargetY = rt::clamp(e.moveTargetY, 90, rt::room_height() - 32);
 }
+
+} // namespace
 
 void obj_enemy_peon::create() {
     par_enemy_peon::create();

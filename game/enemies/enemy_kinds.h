@@ -42,6 +42,3 @@ struct obj_enemy_mega : par_enemy_mega {
     void begin_step() override;
     void step() override;
 };
-
-// Picks a new random wandering point once the alien is within 64 pixels of its move target.
-void scr_enemy_wander(par_enemy& e);

@@ -61,6 +61,7 @@ void par_enemy::end_step() {
     scr_sound(snd_cash);
     // Without a level controller (a room other than the farm) the alien still dies, unpaid.
     if (auto* lc = rt::first<obj_levelcontroller>()) lc->money += cashValue;
+    ++global.statKills;
     rt::part_particles_create(global.particles_over, x, y - 30, global.part_explosion1, 5);
     rt::part_particles_create(global.particles_over, x, y - 30, global.part_explosion2, 5);
     rt::instance_destroy(this);

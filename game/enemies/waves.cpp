@@ -19,9 +19,11 @@ struct WaveRow {
     double wait[3];
 };
 constexpr WaveRow kWaves[5] = {
-    {{6, 0, 0}, {10, 5, 5}, {4, 10, 10}},    {{8, 1, 0}, {10, 150, 5}, {4, 10, 10}},
-    {{10, 1, 0}, {10, 90, 5}, {2, 15, 10}},  {{15, 2, 0}, {10, 15, 5}, {3, 10, 10}},
-    {{15, 1, 2}, {10, 10, 120}, {3, 5, 30}},
+    {{6, 0, 0}, {10, 5, 5}, {4, 10, 10}},    // night 1: peons only
+    {{8, 1, 0}, {10, 150, 5}, {4, 10, 10}},  // night 2: a hulk in the last half minute
+    {{10, 1, 0}, {10, 90, 5}, {2, 15, 10}},  // night 3
+    {{15, 2, 0}, {10, 15, 5}, {3, 10, 10}},  // night 4
+    {{15, 1, 2}, {10, 10, 120}, {3, 5, 30}}, // night 5: the megas from two minutes on
 };
 
 // The night row in force: min(dayMax, dayNumber), kept inside the table so a stray dayNumber

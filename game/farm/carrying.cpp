@@ -83,6 +83,7 @@ void buy_health(par_player& p, crate_base& box) {
     auto* lc = rt::first<obj_levelcontroller>();
     if (!lc || !(p.hp < p.hpMax) || !(lc->money >= box.showCost)) return;
     lc->money -= box.showCost;
+    ++global.statPurchases;
     p.hp = rt::clamp(p.hp + 3, 0, p.hpMax);
     p.showHealth = 120;
     box.destroyOnPickup = 1;
@@ -92,6 +93,7 @@ void buy_ammo(par_player& p, crate_base& box) {
     auto* lc = rt::first<obj_levelcontroller>();
     if (!lc || rt::req(p.gunEquipped, 1) || !(lc->money >= box.showCost)) return;
     lc->money -= box.showCost;
+    ++global.statPurchases;
     for (std::size_t i = 2; i <= 4; ++i) {
         p.ammo[i] += std::floor(p.ammoMax[i] * 0.25);
         p.ammo[i] = rt::clamp(p.ammo[i], 0, p.ammoMax[i]);
@@ -112,6 +114,7 @@ void buy_weapon(par_player& p, obj_crate& crate) {
     const int object = data->wepObj[ti][std::size_t(lvl)];
     if (!rt::objects().is_a(object, par_playerweapon::type)) return;
     lc->money -= crate.showCost;
+    ++global.statPurchases;
     crate.destroyOnPickup = 1;
     p.gunLevel[ti] = lvl;
     if (auto* old = rt::find(p.gunID[ti])) rt::instance_destroy(old);

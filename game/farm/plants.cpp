@@ -2,6 +2,8 @@
 // the check that says where a seed may go.
 #include "game/farm/plants.h"
 
+#include <cmath>
+
 #include "game/farm/stations.h"
 #include "game/flow/globals.h"
 #include "game/player/shots.h"
@@ -10,7 +12,7 @@
 #include "runtime/maths.h"
 #include "runtime/world.h"
 
-int plant_cell(double coord) { return int(rt::gml_div(coord, 32)); }
+int plant_cell(double coord) { return int(std::trunc(coord / 32)); }
 
 void obj_plant::create() {
     par_pickuppable::create();

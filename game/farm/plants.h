@@ -9,7 +9,7 @@ struct obj_plant : par_pickuppable {
     double hpMax = 1;              // toughness: +1 every toughening period, up to 4
     double hpIncTimer = 0;         // steps until the next toughening
     double plantGrowth = 0;        // growth of the body; full at plantGrowMax, may pass it in water
-    double plantGrowMax = 100;     //
+    double plantGrowMax = 100;     // a full-grown body
     double plantGrowRate = 0.015;  // growth per daytime step, body and fruit
     int fruitSprite = spr_fruit;   // fruit drawn on top of the plant
     double fruitGrowth = 0;        // 0-100, ripe above 80

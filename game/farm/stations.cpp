@@ -59,6 +59,7 @@ void obj_item_fruit::step() {
     // Sold only once it has landed: a fruit flying over the box stays in play.
     if (rt::req(z, 0) && rt::place_meeting(*this, x, y, obj_sellbox::type)) {
         if (auto* lc = rt::first<obj_levelcontroller>()) lc->money += value * 10;
+        ++global.statFruitSold;
         scr_sound(snd_cash);
         rt::instance_destroy(this);
         return;

@@ -18,6 +18,7 @@ void obj_levelcontroller::create() {
     global.plantGrid = rt::ds_grid_create(rt::room_width() / 32, rt::room_height() / 32);
     gameOverTimer = sec(2);
     money = 0;
+    global.statKills = global.statFruitSold = global.statPurchases = 0; // tallies of this game
     isDay = 1;
     dayNumber = 1;
     timeTillNextPhase = sec(180);

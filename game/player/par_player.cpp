@@ -90,10 +90,22 @@ void par_player::begin_step() {
 
     // Walking intent: later keys win, so D beats A and S beats W.
     int xx = 0, yy = 0;
-    if (rt::keyboard_check(rt::ord('A'))) moveX = -moveSpeed, xx -= 1;
-    if (rt::keyboard_check(rt::ord('D'))) moveX = moveSpeed, xx += 1;
-    if (rt::keyboard_check(rt::ord('W'))) moveY = -moveSpeed, yy -= 1;
-    if (rt::keyboard_check(rt::ord('S'))) moveY = moveSpeed, yy += 1;
+    if (rt::keyboard_check(rt::ord('A'))) {
+        moveX = -moveSpeed;
+        xx -= 1;
+    }
+    if (rt::keyboard_check(rt::ord('D'))) {
+        moveX = moveSpeed;
+        xx += 1;
+    }
+    if (rt::keyboard_check(rt::ord('W'))) {
+        moveY = -moveSpeed;
+        yy -= 1;
+    }
+    if (rt::keyboard_check(rt::ord('S'))) {
+        moveY = moveSpeed;
+        yy += 1;
+    }
     if (xx != 0 && yy != 0) diagonal = 1;
 
     mouseDir = rt::point_direction(x, y, rt::mouse_x(), rt::mouse_y());

@@ -12,8 +12,10 @@
 static void print_report(const std::string& out, const std::vector<float>& left,
                          const std::vector<float>* right) {
     const double peak = std::max(synth::peak_of(left), right ? synth::peak_of(*right) : 0.0);
-    std::printf("%s: %.2f s, peak %.2f dBFS, %.1f LUFS\n", out.c_str(), double(left.size()) / synth::kRate,
-                20 * std::log10(std::max(peak, 1e-9)), synth::loudness_lufs(left, right));
+    const double seconds = double(left.size()) / synth::kRate;
+    std::printf("%s: %.2f s, peak %.2f dBFS", out.c_str(), seconds, 20 * std::log10(std::max(peak, 1e-9)));
+    if (seconds >= 0.4) std::printf(", %.1f LUFS", synth::loudness_lufs(left, right)); // needs a 400 ms block
+    std::printf("\n");
 }
 
 int main(int argc, char** argv) {

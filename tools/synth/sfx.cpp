@@ -12,7 +12,7 @@ namespace {
 
 // Curve points as written ("9k", "1.2k:170ms", "lin"); times are resolved once the layer's length is
 // known: an untimed first point is at 0, an untimed last point at the layer's end.
-struct CurveSpec {
+struct CurveWords {
     std::vector<std::string> words;
     std::string where;
 
@@ -42,22 +42,22 @@ struct CurveSpec {
     }
 };
 
-struct FilterSpec {
+struct FilterSetting {
     FilterType type = FilterType::Low;
-    CurveSpec cutoff;
+    CurveWords cutoff;
     double q = 0.707;
 };
 
 struct Layer {
     Wave wave = Wave::Sine;
     double duty = 0.5;
-    CurveSpec freq{{"440"}, ""};
+    CurveWords freq{{"440"}, ""};
     std::vector<std::pair<double, double>> jumps; // from this time on, pitch times this ratio
     double vib_rate = 0, vib_depth = 0;           // vibrato: Hz, fraction of the pitch
     double fm_rate = 0, fm_depth = 0;             // frequency modulation: Hz, Hz
     double attack = 0, hold = 0, decay = 0.1, curve = 3;
     double start = 0, gain = 1, noise = 0; // offset, linear gain, share of white noise
-    std::vector<FilterSpec> filters;
+    std::vector<FilterSetting> filters;
     int crush_bits = 0;
     double crush_rate = 0;
     double bright = 0.5, feedback = 0.996; // plucked strings
@@ -141,7 +141,7 @@ void set_property(Layer& l, const Line& line, const std::string& where) {
         if (i >= w.size()) throw SourceError(where + ": '" + key + "' needs more values");
         return number(w[i], where);
     };
-    auto rest = [&] { return CurveSpec{std::vector<std::string>(w.begin() + 1, w.end()), where}; };
+    auto rest = [&] { return CurveWords{std::vector<std::string>(w.begin() + 1, w.end()), where}; };
     if (key == "wave") {
         if (w.size() < 2 || !parse_wave(w[1], l.wave)) throw SourceError(where + ": unknown wave");
     } else if (key == "duty")
@@ -175,7 +175,7 @@ void set_property(Layer& l, const Line& line, const std::string& where) {
     else if (key == "crush")
         l.crush_bits = int(arg(1)), l.crush_rate = w.size() > 2 ? arg(2) : 0;
     else if (key == "lowpass" || key == "highpass" || key == "bandpass") {
-        FilterSpec f;
+        FilterSetting f;
         f.type = key == "lowpass" ? FilterType::Low : key == "highpass" ? FilterType::High : FilterType::Band;
         f.cutoff = rest();
         l.filters.push_back(f);

@@ -1,0 +1,162 @@
+// A farm frame rendered headless on SDL's software renderer: the night sheet tints the ground dark
+// blue, and world objects drawn after it keep their colours and overlap by y + z.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+#include "game/flow/levelcontroller.h"
+#include "game/presentation/drawcontroller.h"
+#include "game/world/par_gameobject.h"
+#include "test_world_fixture.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct t_block : par_gameobject {
+    NA_OBJECT(t_block)
+    void create() override {
+        par_gameobject::create();
+        hasShadow = 0;
+    }
+};
+
+// One sprite page: the ground, the night sheet, solid 32 x 32 blocks and the shadow. Every other
+// sprite of the game points at a transparent corner.
+struct Page {
+    SDL_Rect rect;
+    Rgb colour;
+    int alpha;
+};
+const Rgb kGround{120, 100, 80};
+const std::map<std::string, Page> kPage = {
+    {"bg_farm", {{0, 0, 960, 512}, kGround, 255}},
+    {"spr_nightfilter", {{0, 512, 960, 512}, {255, 255, 96}, 255}},
+    {"spr_crate", {{0, 1024, 32, 32}, {255, 0, 0}, 255}},
+    {"spr_seedbin", {{32, 1024, 32, 32}, {0, 255, 0}, 255}},
+    {"spr_sellbox", {{64, 1024, 32, 32}, {255, 255, 255}, 255}},
+    {"spr_shadow", {{96, 1024, 24, 8}, {34, 32, 52}, 128}},
+};
+const SDL_Rect kEmpty{128, 1024, 16, 16};
+
+bool write_sprites(const std::string& dir, std::string& error) {
+    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 960, 1056, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 0, 0, 0, 0));
+    for (const auto& [name, p] : kPage)
+        SDL_FillRect(page, &p.rect,
+                     SDL_MapRGBA(page->format, Uint8(p.colour.r), Uint8(p.colour.g), Uint8(p.colour.b),
+                                 Uint8(p.alpha)));
+    const bool ok = IMG_SavePNG(page, (dir + "/page.png").c_str()) == 0;
+    SDL_FreeSurface(page);
+    if (!ok) {
+        error = IMG_GetError();
+        return false;
+    }
+    std::ofstream m(dir + "/sprites.manifest");
+    m << "page page.png\n";
+    for (const auto& name : sprite_names()) {
+        auto it = kPage.find(name);
+        const SDL_Rect r = it == kPage.end() ? kEmpty : it->second.rect;
+        const bool block = r.w == 32;
+        const int xo = name == "spr_shadow" ? 12 : (block ? 16 : 0);
+        const int yo = name == "spr_shadow" ? 4 : (block ? 31 : 0);
+        m << "sprite " << name << " " << r.w << " " << r.h << " " << xo << " " << yo << " none 0 1 0 " << r.x
+          << " " << r.y << "\n";
+    }
+    return bool(m);
+}
+
+class Screenshot : public worldtest::WorldTest {
+  protected:
+    void register_test_types() override {
+        rt::objects().add<t_block>("t_block", par_gameobject::type, spr_crate);
+    }
+    void SetUp() override {
+        WorldTest::SetUp();
+        rt::world_shutdown();
+        std::string err;
+        const std::string dir = ::testing::TempDir();
+        ASSERT_TRUE(write_sprites(dir, err)) << err;
+        ASSERT_TRUE(rt::sprites_load(dir + "/sprites.manifest", sprite_names(), err)) << err;
+        auto room = worldtest::farm_room();
+        room.layers[0].background = bg_farm;
+        rt::rooms_set({room});
+        rt::world_start();
+        global.layerInstance = rt::layer_get_id("Instances");
+        global.layerControl = rt::layer_get_id("Control");
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr) << SDL_GetError();
+        ASSERT_TRUE(rt::draw_set_renderer(renderer, err)) << err;
+    }
+    void TearDown() override {
+        std::string err;
+        rt::draw_set_renderer(nullptr, err);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        WorldTest::TearDown();
+    }
+    t_block* block(double x, double y, int spr, double z = 0) {
+        auto* b = make<t_block>(x, y);
+        b->sprite_index = spr;
+        b->z = z;
+        return b;
+    }
+    Rgb at(int x, int y) {
+        const auto* px = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+        return {px[0], px[1], px[2]};
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+void expect_near(Rgb got, Rgb want, int tol, const char* where) {
+    EXPECT_NEAR(got.r, want.r, tol) << where;
+    EXPECT_NEAR(got.g, want.g, tol) << where;
+    EXPECT_NEAR(got.b, want.b, tol) << where;
+}
+
+TEST_F(Screenshot, NightSheetTintsTheGroundAndObjectsOverlapByDepth) {
+    rt::instance_create_layer<obj_drawcontroller>(0, 0, global.layerControl);
+    auto* lc = rt::instance_create_layer<obj_levelcontroller>(0, 0, global.layerControl);
+    lc->nightColor = rt::c_blue;
+    lc->nightAlpha = 0.5;
+    // Red at the back, green lower down over it, white lifted 40 px but standing lowest (key 360).
+    block(400, 300, spr_crate);
+    block(410, 310, spr_seedbin);
+    auto* jumper = block(380, 320, spr_sellbox, 40);
+    jumper->hasShadow = 1;
+    rt::world_draw();
+    SDL_RenderPresent(renderer);
+    IMG_SavePNG(surface, (::testing::TempDir() + "/night_farm.png").c_str());
+
+    // Ground: (0, 0, 96) over (120, 100, 80) at half opacity.
+    expect_near(at(100, 450), {60, 50, 88}, 3, "ground");
+    expect_near(at(900, 150), {60, 50, 88}, 3, "ground far");
+    expect_near(at(410, 272), {255, 0, 0}, 0, "red alone");
+    expect_near(at(405, 290), {0, 255, 0}, 0, "green over red");
+    expect_near(at(420, 305), {0, 255, 0}, 0, "green alone");
+    expect_near(at(390, 276), {255, 255, 255}, 0, "white over red");
+    expect_near(at(395, 279), {255, 255, 255}, 0, "white over green");
+    // The shadow stays on the ground under the lifted block, darker than the tinted ground.
+    const Rgb shadow = at(380, 320);
+    EXPECT_LT(shadow.r + shadow.g + shadow.b, 60 + 50 + 88 - 30);
+}
+
+TEST_F(Screenshot, ClearNightLeavesTheGroundUntouched) {
+    rt::instance_create_layer<obj_drawcontroller>(0, 0, global.layerControl);
+    auto* lc = rt::instance_create_layer<obj_levelcontroller>(0, 0, global.layerControl);
+    lc->nightColor = rt::c_blue;
+    lc->nightAlpha = 0;
+    rt::world_draw();
+    expect_near(at(100, 450), kGround, 1, "ground");
+}
+
+} // namespace
