@@ -124,7 +124,7 @@ BENCHMARK(BM_WholeGameByBot)
     ->ArgNames({"drawn", "seed"})
     ->Args({0, 1})
     ->Args({0, 3})
-    ->Args({1, 3})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
