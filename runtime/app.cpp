@@ -345,26 +345,41 @@ int app_main(int argc, char** argv, GameDef game) {
         std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    SDL_Renderer* soft = nullptr;
+    // Everything opened from here on is closed again on every way out, errors included.
+    auto teardown = [&] {
+        audio_close();
+        std::string ignored;
+        draw_set_renderer(nullptr, ignored);
+        if (soft) SDL_DestroyRenderer(soft);
+        if (a.soft_surface) SDL_FreeSurface(a.soft_surface);
+        if (a.renderer) SDL_DestroyRenderer(a.renderer);
+        if (a.window) SDL_DestroyWindow(a.window);
+        soft = nullptr, a.soft_surface = nullptr, a.renderer = nullptr, a.window = nullptr;
+        fonts_close();
+        IMG_Quit();
+        SDL_Quit();
+    };
     // The contact sheet and sound rendering need no window.
     bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
     if (needs_window && !open_window(o.windowed, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
-        SDL_Quit();
+        teardown();
         return 1;
     }
     std::string data = find_data_dir(o.data_dir, argc > 0 ? argv[0] : nullptr);
     if (!engine_load(game, data, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
-        SDL_Quit();
+        teardown();
         return 1;
     }
-    SDL_Renderer* soft = nullptr;
     if (o.headless && !o.screenshots.empty()) {
         a.soft_surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_RGBA32);
         soft = SDL_CreateSoftwareRenderer(a.soft_surface);
     }
     if (!draw_set_renderer(needs_window ? a.renderer : soft, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        teardown();
         return 1;
     }
     int status = 0;
@@ -373,7 +388,7 @@ int app_main(int argc, char** argv, GameDef game) {
             std::fprintf(stderr, "nightacre: %s\n", error.c_str());
             status = 1;
         }
-        SDL_Quit();
+        teardown();
         return status;
     }
     audio_open(!o.headless, o.audio_out);
@@ -393,7 +408,7 @@ int app_main(int argc, char** argv, GameDef game) {
             }
         }
         audio_close();
-        SDL_Quit();
+        teardown();
         return status;
     }
 
@@ -450,15 +465,7 @@ int app_main(int argc, char** argv, GameDef game) {
     }
     engine_end();
     if (game.on_end) game.on_end();
-    audio_close();
-    draw_set_renderer(nullptr, error);
-    if (soft) SDL_DestroyRenderer(soft);
-    if (a.soft_surface) SDL_FreeSurface(a.soft_surface);
-    if (a.renderer) SDL_DestroyRenderer(a.renderer);
-    if (a.window) SDL_DestroyWindow(a.window);
-    fonts_close();
-    IMG_Quit();
-    SDL_Quit();
+    teardown();
     return status;
 }
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace rt {
@@ -29,9 +29,11 @@ std::string fixed_abs(double v, int dec) {
     std::frexp(v, &exp);
     int digits = dec + 1;
     if (53 - exp > digits) digits = std::min(53 - exp, kExactDigits);
-    // to_chars gives the same exact digits as printf, several times faster (the HUD prints every frame).
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::fixed, digits);
-    std::string s(buf.data(), res.ptr);
+    // The exact expansion, as printf would give it, several times faster.
+    auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::fixed, digits);
+    std::string s(buf.data(), ec == std::errc() ? end : buf.data());
+    if (s.find('.') == std::string::npos) s += '.';
     const std::size_t point = s.find('.');
     const std::size_t cut = point + 1 + static_cast<std::size_t>(dec);
     const bool up = s[cut] >= '5';

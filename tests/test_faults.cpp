@@ -65,6 +65,13 @@ void expect_no_crash(const Outcome& r, const std::string& what) {
         EXPECT_EQ(r.out.find(sign), std::string::npos) << what << ": " << sign << "\n" << r.out;
 }
 
+// Opening a window or a sound device loads system libraries (D-Bus, X11) whose buffers live until
+// exit; the sanitizer build's leak check would report those as ours. The headless runs above and
+// the valgrind run keep checking the game's own memory.
+std::string third_party_leaks_allowed(const std::string&) {
+    return "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
+}
+
 bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 // ---- broken data --------------------------------------------------------------------------------
@@ -201,10 +208,8 @@ TEST(EnvironmentFaults, WithoutASoundDeviceTheGamePlaysSilentlyWithOneWarning) {
     std::string dir = faultdata::copy_data("noaudio");
     std::string wav = dir + "/mix.wav";
     // 60 steps in a real (virtual) window with pacing: about a second.
-    // A real window brings in the X and GL client libraries, which keep a few bytes to the end of
-    // the process; leak checking of this child would report theirs, not ours.
-    Outcome r = run_cmd("xvfb-run -a env SDL_AUDIODRIVER=nonexistent ASAN_OPTIONS=detect_leaks=0 " + game() +
-                        " --windowed --frames 60 --data-dir " + dir + " --audio-out " + wav);
+    Outcome r = run_cmd("xvfb-run -a env " + third_party_leaks_allowed(dir) + "SDL_AUDIODRIVER=nonexistent " +
+                        game() + " --windowed --frames 60 --data-dir " + dir + " --audio-out " + wav);
     expect_no_crash(r, "no audio");
     EXPECT_EQ(r.status, 0) << r.out;
     std::size_t warnings = 0;
@@ -229,7 +234,8 @@ TEST(EnvironmentFaults, ADeadOrMissingDisplayIsAClearErrorWithANonZeroExit) {
         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=nonexistent", // a driver that is not there
     };
     for (const char* env : envs) {
-        Outcome r = run_cmd(std::string(env) + " " + game() + " --frames 1 --data-dir " + dir);
+        Outcome r = run_cmd(std::string(env) + " " + third_party_leaks_allowed(dir) + game() +
+                            " --frames 1 --data-dir " + dir);
         expect_no_crash(r, env);
         EXPECT_GT(r.status, 0) << env << "\n" << r.out;
         EXPECT_NE(r.out.find("cannot open a window"), std::string::npos) << env << "\n" << r.out;

@@ -24,6 +24,7 @@
 #include "runtime/audio.h"
 #include "runtime/draw.h"
 #include "runtime/ds.h"
+#include "runtime/font.h"
 #include "runtime/input.h"
 #include "runtime/maths.h"
 #include "runtime/particles.h"
@@ -209,6 +210,7 @@ class Soak : public ::testing::Test {
         rt::ds_reset_all();
         rt::particles_reset_all();
         rt::input_reset();
+        rt::fonts_close();
         global = Globals{};
         std::filesystem::remove_all(data_);
     }
@@ -248,11 +250,13 @@ TEST_F(Soak, HoursOfRandomInputNeitherCrashNorLeak) {
         rt::force_seed(true, std::uint64_t(runs));
         rt::engine_begin(redirects[pick() % std::size(redirects)]);
         Monkey monkey(std::uint64_t(runs) * 7919);
-        // Some runs draw every frame in software, short ones and no more than a tenth of all steps
-        // (software drawing is slow); the rest run the draw events without output, as headless does.
-        const bool render = runs % 4 == 0 && rendered * 10 <= steps;
+        // Some runs draw every frame in software, short ones and no more than a twentieth of all
+        // steps (software drawing is slow, the more so under the sanitizers); the rest run the draw
+        // events without output, as the headless game does.
+        const bool render = runs % 4 == 0 && rendered * 20 <= steps;
         rt::draw_set_output(render);
-        long long run_steps = 0, run_len = 5000 + static_cast<long long>(pick() % (render ? 4000 : 200000));
+        long long run_steps = 0,
+                  run_len = (render ? 500 : 5000) + static_cast<long long>(pick() % (render ? 1000 : 200000));
         int last_room = -1;
         bool have_entry = false;
         Counts first_entry;
