@@ -82,15 +82,15 @@ void SpatialGrid::build(const std::vector<std::unique_ptr<Instance>>& instances,
     }
 }
 
-// Calls fn for every instance whose box at the rebuild, widened by one cell for movement since,
+// Calls fn for every instance whose box at the rebuild, widened by kMove for movement since,
 // meets the area; and for every instance created since the rebuild.
 template <class F> void SpatialGrid::visit(double l, double t, double r, double b, F&& fn) const {
-    for (int cy = cell_y(t - kCell); cy <= cell_y(b + kCell); ++cy)
-        for (int cx = cell_x(l - kCell); cx <= cell_x(r + kCell); ++cx) {
+    for (int cy = cell_y(t - kMove); cy <= cell_y(b + kMove); ++cy)
+        for (int cx = cell_x(l - kMove); cx <= cell_x(r + kMove); ++cx) {
             int c = cy * cols + cx;
             for (int k = start[std::size_t(c)]; k < start[std::size_t(c) + 1]; ++k) {
                 const Entry& e = items[std::size_t(k)];
-                if (e.l - kCell <= r && l <= e.r + kCell && e.t - kCell <= b && t <= e.b + kCell)
+                if (e.l - kMove <= r && l <= e.r + kMove && e.t - kMove <= b && t <= e.b + kMove)
                     fn(e.in, e.object);
             }
         }
@@ -120,9 +120,10 @@ template <class Test> static Instance* grid_first(const Box& area, int id_or_obj
         return (in && test(*in)) ? in : nullptr;
     }
     Instance* best = nullptr;
-    bool any = id_or_object == all;
+    if (id_or_object != all && (id_or_object < 0 || id_or_object >= objects().count())) return nullptr;
+    const std::uint8_t* family = id_or_object == all ? nullptr : objects().family(id_or_object);
     current_grid().visit(area.l, area.t, area.r, area.b, [&](Instance* in, int object) {
-        if (!any && !objects().is_a(object, id_or_object)) return;
+        if (family && !family[object]) return;
         if ((!best || in->id < best->id) && matches(*in, id_or_object) && test(*in)) best = in;
     });
     return best;
