@@ -121,6 +121,8 @@ template <class Test> static Instance* grid_first(const Box& area, int id_or_obj
     }
     Instance* best = nullptr;
     if (id_or_object != all && (id_or_object < 0 || id_or_object >= objects().count())) return nullptr;
+    // Nothing of that object alive (no shots by day, no puddles...): no need to look.
+    if (id_or_object != all && instance_number(id_or_object) == 0) return nullptr;
     const std::uint8_t* family = id_or_object == all ? nullptr : objects().family(id_or_object);
     current_grid().visit(area.l, area.t, area.r, area.b, [&](Instance* in, int object) {
         if (family && !family[object]) return;
