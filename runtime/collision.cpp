@@ -9,10 +9,9 @@
 namespace rt {
 
 bool instance_bbox_at(const Instance& in, double x, double y, Box& out) {
-    int spr = in.mask_index >= 0 ? in.mask_index : in.sprite_index;
-    if (spr < 0 || spr >= sprite_count()) return false;
-    const Sprite& s = sprite_get(spr);
-    if (!s.has_mask) return false;
+    const Sprite* sp = sprite_ptr(in.mask_index >= 0 ? in.mask_index : in.sprite_index);
+    if (!sp || !sp->has_mask) return false;
+    const Sprite& s = *sp;
     // Corners relative to the origin, scaled; mirrored scales swap the edges.
     double l = in.image_xscale * (s.mask_l - s.xorigin);
     double r = l + in.image_xscale * (s.mask_r + 1 - s.mask_l);
