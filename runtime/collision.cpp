@@ -9,10 +9,9 @@
 namespace rt {
 
 bool instance_bbox_at(const Instance& in, double x, double y, Box& out) {
-    int spr = in.mask_index >= 0 ? in.mask_index : in.sprite_index;
-    if (spr < 0 || spr >= sprite_count()) return false;
-    const Sprite& s = sprite_get(spr);
-    if (!s.has_mask) return false;
+    const Sprite* sp = sprite_ptr(in.mask_index >= 0 ? in.mask_index : in.sprite_index);
+    if (!sp || !sp->has_mask) return false;
+    const Sprite& s = *sp;
     // Corners relative to the origin, scaled; mirrored scales swap the edges.
     double l = in.image_xscale * (s.mask_l - s.xorigin);
     double r = l + in.image_xscale * (s.mask_r + 1 - s.mask_l);
@@ -82,15 +81,15 @@ void SpatialGrid::build(const std::vector<std::unique_ptr<Instance>>& instances,
     }
 }
 
-// Calls fn for every instance whose box at the rebuild, widened by one cell for movement since,
+// Calls fn for every instance whose box at the rebuild, widened by kMove for movement since,
 // meets the area; and for every instance created since the rebuild.
 template <class F> void SpatialGrid::visit(double l, double t, double r, double b, F&& fn) const {
-    for (int cy = cell_y(t - kCell); cy <= cell_y(b + kCell); ++cy)
-        for (int cx = cell_x(l - kCell); cx <= cell_x(r + kCell); ++cx) {
+    for (int cy = cell_y(t - kMove); cy <= cell_y(b + kMove); ++cy)
+        for (int cx = cell_x(l - kMove); cx <= cell_x(r + kMove); ++cx) {
             int c = cy * cols + cx;
             for (int k = start[std::size_t(c)]; k < start[std::size_t(c) + 1]; ++k) {
                 const Entry& e = items[std::size_t(k)];
-                if (e.l - kCell <= r && l <= e.r + kCell && e.t - kCell <= b && t <= e.b + kCell)
+                if (e.l - kMove <= r && l <= e.r + kMove && e.t - kMove <= b && t <= e.b + kMove)
                     fn(e.in, e.object);
             }
         }
@@ -120,9 +119,12 @@ template <class Test> static Instance* grid_first(const Box& area, int id_or_obj
         return (in && test(*in)) ? in : nullptr;
     }
     Instance* best = nullptr;
-    bool any = id_or_object == all;
+    if (id_or_object != all && (id_or_object < 0 || id_or_object >= objects().count())) return nullptr;
+    // Nothing of that object alive (no shots by day, no puddles...): no need to look.
+    if (id_or_object != all && instance_number(id_or_object) == 0) return nullptr;
+    const std::uint8_t* family = id_or_object == all ? nullptr : objects().family(id_or_object);
     current_grid().visit(area.l, area.t, area.r, area.b, [&](Instance* in, int object) {
-        if (!any && !objects().is_a(object, id_or_object)) return;
+        if (family && !family[object]) return;
         if ((!best || in->id < best->id) && matches(*in, id_or_object) && test(*in)) best = in;
     });
     return best;

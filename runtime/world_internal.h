@@ -32,10 +32,12 @@ struct RoomViews {
 
 // Uniform grid over the room indexing instance boxes for the collision queries. It is rebuilt
 // lazily at the first query of each event phase; instances created meanwhile are added at once.
-// Queries widen their search by one cell, so an instance that moved up to a cell's size since the
-// rebuild is still found; the exact test always uses current positions.
+// Queries widen their search by kMove, so an instance that moved that far since the rebuild is still
+// found; the exact test always uses current positions.
 struct SpatialGrid {
     static constexpr double kCell = 64;
+    // How far an instance may move within one event phase and still be found by the grid.
+    static constexpr double kMove = 32;
     int cols = 0, rows = 0;
     // Cell c holds items[start[c] .. start[c + 1]): one flat array, rebuilt without allocating.
     std::vector<int> start;

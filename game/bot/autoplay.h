@@ -2,10 +2,14 @@
 // and mouse through the normal input path, so everything it does could have been done by hand.
 #pragma once
 
-#include <set>
 #include <string>
+#include <vector>
 
 #include "runtime/app.h"
+#include "runtime/world.h"
+
+struct par_player;
+struct obj_levelcontroller;
 
 class Autoplay {
   public:
@@ -26,10 +30,29 @@ class Autoplay {
         int slot = 0; // digit to tap, 0 for none
         bool escape = false;
     };
+    // An alien bolt as seen this step: its box now and its motion per step.
+    struct Bolt {
+        rt::Box box;
+        double vx, vy;
+    };
+
     void menus(Wish& w);
     void farm(Wish& w);
-    void walk_to(Wish& w, double tx, double ty, double px, double py) const;
+    // Night work (and any time aliens are about): pick a target, aim, fire, shop for ammunition.
+    void fight(Wish& w, const par_player& p, const obj_levelcontroller& lc);
+    // Day work with empty or full hands; false when there is nothing to do.
+    void day_work(Wish& w, const par_player& p, const obj_levelcontroller& lc);
+    // Walks toward (gx, gy) along the farm's walkways, choosing among the nine key combinations
+    // the one that keeps clear of alien bolts at the next step on the ground.
+    void steer(Wish& w, const par_player& p, double gx, double gy, double plant_cost);
+    void go(Wish& w, const par_player& p, double gx, double gy);
     void apply(const Wish& w, long long step);
+
+    bool danger_at(const rt::Box& pb, int n, double margin) const;
+    // Adds the bolts aliens are about to fire (their shot timers are visible) to bolts_.
+    void predict_bolts(const par_player& p);
+    // Shopping: walks to the crate and clicks it; true while on the way.
+    bool buy(Wish& w, const par_player& p, const rt::Instance& crate);
 
     long long step_ = 0;
     long long room_steps_ = 0;
@@ -45,6 +68,11 @@ class Autoplay {
     std::string result_; // "win" or "loss" once an end screen was seen
     double final_day_ = 0, final_money_ = 0;
     long long farm_steps_ = 0;
+    std::vector<Bolt> bolts_; // alien shots this step
+    bool dodge_ = false;      // aliens or their shots are about: keep jumping and dodging
+    int strafe_ = 1;          // side the farmer circles its target on
+    long long strafe_since_ = 0;
+    int gun_ = 2; // weapon slot the fight wants in hand
 };
 
 // Sets up --autoplay: the bot feeds input before every step and prints its summary at the end.

@@ -1,0 +1,189 @@
+// The bot at night: reads the aliens and their bolts, picks a target and a gun, aims where the
+// bullet will meet the alien, keeps its distance, and fetches ammunition or health when short.
+#include <algorithm>
+#include <cmath>
+
+#include "game/bot/autoplay.h"
+#include "game/bot/farm_plan.h"
+#include "game/enemies/enemy_kinds.h"
+#include "game/enemies/par_enemy.h"
+#include "game/farm/crates.h"
+#include "game/flow/levelcontroller.h"
+#include "game/player/par_player.h"
+#include "runtime/maths.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+rt::Instance* aim_target(const par_enemy& e) {
+    if (e.target >= rt::kFirstInstanceId) return rt::find(e.target);
+    return e.target >= 0 ? rt::first(e.target) : nullptr;
+}
+
+// Speed of the bullets of the gun in a slot (for leading the target).
+double bullet_speed(const par_player& p, int t) {
+    int lvl = int(p.gunLevel[std::size_t(t)]);
+    if ((t == 2 && lvl == 2) || (t == 4 && lvl >= 1)) return 30;
+    return t == 3 ? 12 : 15;
+}
+
+// How much a gun is worth against a target at distance d (0: unusable).
+double gun_score(const par_player& p, int t, double d) {
+    if (!rt::instance_exists(p.gunID[std::size_t(t)])) return 0;
+    if (t != 1 && p.ammo[std::size_t(t)] <= 0) return 0;
+    int lvl = int(p.gunLevel[std::size_t(t)]);
+    switch (t) {
+    case 1:
+        return 0.1;
+    case 2:
+        return lvl == 0 ? 1 : lvl == 1 ? 2 : 4;
+    case 3:
+        return d < 110 ? 2.5 : 0.4;
+    case 4:
+        return lvl == 0 ? (d < 150 ? 2.6 : 1.6) : lvl == 1 ? 3 : 5;
+    }
+    return 0;
+}
+
+// Distances the farmer keeps from its target with each kind of gun.
+void band_for(const par_player& p, int t, double& lo, double& hi) {
+    int lvl = int(p.gunLevel[std::size_t(t)]);
+    lo = 140, hi = 230;
+    if (t == 1) lo = 40, hi = 70;
+    if (t == 3) lo = 55, hi = 95;
+    if (t == 4 && lvl == 0) lo = 90, hi = 150;
+    if (t == 2 && lvl == 2) lo = 150, hi = 280;
+}
+
+} // namespace
+
+void Autoplay::predict_bolts(const par_player& p) {
+    // A bolt fired k steps from now leaves the muzzle then and moves with the others afterwards;
+    // stored shifted back by k steps it fits the same straight-line prediction.
+    rt::with<par_enemy>([&](par_enemy& e) {
+        if (e.shotTimer > 20) return;
+        rt::Instance* t = aim_target(e);
+        if (!t) return;
+        if (e.object_index == obj_enemy_hulk_shotgun::type && rt::point_distance(e.x, e.y, t->x, t->y) >= 200)
+            return;
+        double dir = rt::point_direction(e.x, e.y, t->x, t->y + 30);
+        double mx = e.x + rt::lengthdir_x(e.gunDist + 20, dir);
+        double my = e.y - e.gunHeight + rt::lengthdir_y(e.gunDist + 20, dir) - e.z;
+        double spd = 4, half = 4;
+        if (e.object_index == obj_enemy_hulk::type) spd = 2, half = 5;
+        if (e.object_index == obj_enemy_hulk_shotgun::type) half = 3;
+        if (e.object_index == obj_enemy_mega::type) half = 14;
+        const double spreads[5] = {0, -20, -10, 10, 20};
+        int count = e.object_index == obj_enemy_hulk_shotgun::type ? 5 : 1;
+        (void)p;
+        for (int i = 0; i < count; ++i) {
+            Bolt b;
+            b.vx = rt::lengthdir_x(spd, dir + spreads[i]), b.vy = rt::lengthdir_y(spd, dir + spreads[i]);
+            double k = e.shotTimer;
+            double cx = mx - b.vx * k, cy = my - b.vy * k;
+            b.box = {cx - half, cy - half, cx + half, cy + half};
+            bolts_.push_back(b);
+        }
+    });
+}
+
+bool Autoplay::buy(Wish& w, const par_player& p, const rt::Instance& crate) {
+    if (crate.y < 70) return false;
+    if (std::fabs(p.x - crate.x) > 8 || p.y > farm::kLaneMaxY) {
+        go(w, p, crate.x, farm::kLaneY);
+        return true;
+    }
+    w.mx = crate.x, w.my = crate.y - 12;
+    if (cooldown_ == 0) w.right_click = true, cooldown_ = 6;
+    steer(w, p, crate.x, farm::kLaneY, 6);
+    return true;
+}
+
+void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc) {
+    // Anything carried goes down first, where it cannot plant itself.
+    if (p.heldItem != 0) {
+        w.mx = p.x, w.my = p.y + (p.y < 300 ? 110 : -110);
+        w.right_click = true;
+        steer(w, p, p.x, p.y, 40);
+        return;
+    }
+    par_enemy* tgt = nullptr;
+    double best = 1e18;
+    rt::with<par_enemy>([&](par_enemy& e) {
+        double d = rt::point_distance(p.x, p.y, e.x, e.y);
+        double s = d;
+        if (e.object_index == obj_enemy_peon_planthunter::type) s *= 0.7;
+        if (e.object_index == obj_enemy_hulk_shotgun::type && d < 260) s *= 0.6;
+        if (s < best) best = s, tgt = &e;
+    });
+    const double td = tgt ? rt::point_distance(p.x, p.y, tgt->x, tgt->y) : 200;
+
+    // The gun: the best with ammunition, keeping the one in hand unless another is clearly better.
+    int pick = 1;
+    double ps = 0;
+    for (int t : {1, 2, 3, 4}) {
+        double s = gun_score(p, t, td) + (t == gun_ ? 0.4 : 0);
+        if (gun_score(p, t, td) > 0 && s > ps) ps = s, pick = t;
+    }
+    gun_ = pick;
+
+    // Short of ammunition or health: shop with the kill money.
+    rt::Instance* shop = nullptr;
+    int ranged = 0; // the best gun, ammunition or not
+    for (int t : {2, 3, 4})
+        if (rt::instance_exists(p.gunID[std::size_t(t)])) ranged = t;
+    if (p.hp <= 2 && lc.money >= 50) shop = rt::first(obj_healthbox::type);
+    if (!shop && lc.money >= 25 &&
+        (pick == 1 || p.ammo[std::size_t(pick)] < p.ammoMax[std::size_t(pick)] * 0.12))
+        shop = rt::first(obj_ammobox::type);
+    if (shop && shop->object_index == obj_ammobox::type && pick == 1) pick = ranged ? ranged : 2;
+    if (int(p.gunEquipped) != pick && !slot_was_) w.slot = pick;
+
+    if (tgt) {
+        // Aim: the bullet leaves the muzzle, above the feet by the hand height and the jump, and
+        // off the aim line by the muzzle's across offset; turn so that line meets the alien.
+        rt::Box eb;
+        double tx = tgt->x, ty = tgt->y - 27;
+        if (rt::instance_bbox(*tgt, eb)) tx = (eb.l + eb.r) / 2, ty = (eb.t + eb.b) / 2;
+        double hx = p.x, hy = p.y - p.gunHeight - p.z;
+        double lead = rt::point_distance(hx, hy, tx, ty) / bullet_speed(p, pick);
+        tx += (tgt->x - tgt->xprevious) * lead, ty += (tgt->y - tgt->yprevious) * lead;
+        double L = std::max(rt::point_distance(hx, hy, tx, ty), 1.0);
+        double phi = rt::point_direction(hx, hy, tx, ty);
+        double gs = phi > 90 && phi < 270 ? -1 : 1;
+        double h = pick == 1 ? 0 : p.gunMuzzleHeight * gs;
+        double theta = phi + std::asin(std::clamp(h / L, -1.0, 1.0)) * 180 / kPi;
+        double ux = rt::lengthdir_x(1, theta), uy = rt::lengthdir_y(1, theta);
+        double k = 300;
+        if (ux > 1e-6) k = std::min(k, (958 - p.x) / ux);
+        if (ux < -1e-6) k = std::min(k, (1 - p.x) / ux);
+        if (uy > 1e-6) k = std::min(k, (510 - p.y) / uy);
+        if (uy < -1e-6) k = std::min(k, (1 - p.y) / uy);
+        k = std::max(k, 20.0);
+        w.mx = p.x + ux * k, w.my = p.y + uy * k;
+        w.left = td < 520;
+    }
+
+    if (shop && buy(w, p, *shop)) return;
+
+    // Where to stand: in the open field, at the gun's distance from the target, circling it.
+    if (step_ - strafe_since_ > 240) strafe_ = -strafe_, strafe_since_ = step_;
+    double gx = 480, gy = 360;
+    if (tgt) {
+        double lo, hi;
+        band_for(p, pick, lo, hi);
+        double a = std::atan2(p.y - tgt->y, p.x - tgt->x) + strafe_ * 0.35;
+        double r = std::clamp(td, lo, hi);
+        gx = tgt->x + std::cos(a) * r, gy = tgt->y + std::sin(a) * r;
+        rt::with<par_enemy>([&](par_enemy& e) {
+            double d = rt::point_distance(gx, gy, e.x, e.y);
+            double keep = e.object_index == obj_enemy_hulk_shotgun::type ? 150 : 100;
+            if (&e != tgt && d < keep && d > 1)
+                gx += (gx - e.x) / d * (keep - d), gy += (gy - e.y) / d * (keep - d);
+        });
+    }
+    double cx = std::clamp(gx, 70.0, 890.0), cy = std::clamp(gy, farm::kZoneY + 6, 466.0);
+    if ((cx != gx || cy != gy) && step_ - strafe_since_ > 60) strafe_ = -strafe_, strafe_since_ = step_;
+    go(w, p, cx, cy);
+}
