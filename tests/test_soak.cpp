@@ -62,7 +62,10 @@ const int kButtons[] = {rt::mb_left, rt::mb_right, rt::mb_middle};
 // storms, button hopping (rapid room changes) and the bot. It only ever sends input events.
 class Monkey {
   public:
-    explicit Monkey(std::uint64_t seed) : rng_(seed) {}
+    // `bot_steps` > 0 starts with the bot playing that long (into the nights and their aliens).
+    Monkey(std::uint64_t seed, int bot_steps) : rng_(seed) {
+        if (bot_steps > 0) mode_ = Bot, left_ = bot_steps;
+    }
 
     void feed(long long step) {
         if (--left_ <= 0) next_burst();
@@ -248,8 +251,11 @@ TEST_F(Soak, HoursOfRandomInputNeitherCrashNorLeak) {
         rt::ds_reset_all();
         rt::particles_reset_all();
         rt::force_seed(true, std::uint64_t(runs));
-        rt::engine_begin(redirects[pick() % std::size(redirects)]);
-        Monkey monkey(std::uint64_t(runs) * 7919);
+        // Every fifth run the bot plays the farm for a few game days first, so the soak also sees
+        // nights full of aliens, shots and particles.
+        const bool night_run = runs % 5 == 0;
+        rt::engine_begin(night_run ? room_farm : redirects[pick() % std::size(redirects)]);
+        Monkey monkey(std::uint64_t(runs) * 7919, night_run ? 20000 + int(pick() % 40000) : 0);
         // Some runs draw every frame in software, short ones and no more than a twentieth of all
         // steps (software drawing is slow, the more so under the sanitizers); the rest run the draw
         // events without output, as the headless game does.
@@ -257,6 +263,7 @@ TEST_F(Soak, HoursOfRandomInputNeitherCrashNorLeak) {
         rt::draw_set_output(render);
         long long run_steps = 0,
                   run_len = (render ? 500 : 5000) + static_cast<long long>(pick() % (render ? 1000 : 200000));
+        if (night_run && !render) run_len = std::max(run_len, 70000LL);
         int last_room = -1;
         bool have_entry = false;
         Counts first_entry;
