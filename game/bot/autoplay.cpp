@@ -99,11 +99,12 @@ void Autoplay::go(Wish& w, const par_player& p, double gx, double gy) {
     int bp = band(p.y), bg = band(gy);
     double wx = gx, wy = gy;
     if (bp != bg || bp == 1) {
-        if (std::fabs(p.x - farm::kCorridorX) > 12) {
-            wx = farm::kCorridorX;
+        const double l = farm::kCorridorL, r = farm::kCorridorR;
+        if (p.x < l - 2 || p.x > r + 2) {
+            wx = std::clamp(p.x, l, r);
             wy = bp == 0 ? farm::kLaneY : bp == 2 ? std::max(p.y, farm::kZoneY + 8) : p.y;
-        } else {
-            wx = farm::kCorridorX;
+        } else if (bg != 1) {
+            wx = std::clamp(gx, l, r);
         }
     }
     steer(w, p, wx, wy, p.heldItem == 0 && dodge_ ? 40 : 6);

@@ -68,11 +68,10 @@ class Autoplay {
     std::string result_; // "win" or "loss" once an end screen was seen
     double final_day_ = 0, final_money_ = 0;
     long long farm_steps_ = 0;
-    std::vector<Bolt> bolts_; // alien shots this step
-    bool dodge_ = false;      // aliens or their shots are about: keep jumping and dodging
-    int strafe_ = 1;          // side the farmer circles its target on
-    long long strafe_since_ = 0;
-    int gun_ = 2; // weapon slot the fight wants in hand
+    std::vector<Bolt> bolts_;            // alien shots this step
+    bool dodge_ = false;                 // aliens or their shots are about: keep jumping and dodging
+    double goal_x_ = 480, goal_y_ = 420; // where the fight wanted to stand last step
+    int gun_ = 2;                        // weapon slot the fight wants in hand
 };
 
 // Sets up --autoplay: the bot feeds input before every step and prints its summary at the end.

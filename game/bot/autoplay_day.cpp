@@ -17,7 +17,9 @@
 namespace {
 
 // Guns in buying order: type and tier.
-constexpr int kPlan[][2] = {{2, 1}, {4, 0}, {4, 1}, {2, 2}, {4, 2}};
+// Guns in buying order, type and tier: the Uzi first (cheap, fast, plenty of ammunition), then the
+// assault rifle, the pistol, the minigun and the Beagle.
+constexpr int kPlan[][2] = {{4, 0}, {4, 1}, {2, 1}, {4, 2}, {2, 2}};
 
 bool cell_free(int cx, int cy) { return rt::ds_grid_get(global.plantGrid, cx, cy) < 0.5; }
 
@@ -48,7 +50,18 @@ void Autoplay::day_work(Wish& w, const par_player& p, const obj_levelcontroller&
         w.right_click = true;
         cooldown_ = 4;
     };
-    auto on_lane_at = [&](double x, double tol) { return std::fabs(p.x - x) <= tol && p.y <= kLaneMaxY; };
+    // Takes from (or buys at) the object whose origin is (ox, oy) by pointing at (mx, my): from
+    // the walkway, as soon as the feet are within reach of it.
+    auto reach = [&](double ox, double oy, double mx, double my, bool click) {
+        const double limit = 70;
+        if (p.y <= kLaneMaxY && rt::point_distance(p.x, p.y, ox, oy) < limit) {
+            w.mx = mx, w.my = my;
+            if (click) w.right_click = true, cooldown_ = 4;
+            return;
+        }
+        double dy = kLaneY - oy, hr = std::sqrt(std::max(limit * limit - dy * dy, 0.0)) - 6;
+        go(w, p, std::clamp(p.x, ox - hr, ox + hr), kLaneY);
+    };
 
     if (p.heldItem == 3) { // a fruit: onto the sell box
         if (rt::point_distance(sx, sy, kSellX, kSellY) <= kMaxThrow)
@@ -62,11 +75,12 @@ void Autoplay::day_work(Wish& w, const par_player& p, const obj_levelcontroller&
             for (int row : kRows) {
                 if (!cell_free(c, row)) continue;
                 double cx = cell_centre(c), cy = cell_centre(row);
-                if (on_lane_at(cx, 4) && rt::point_distance(p.x, p.y - 16, cx, cy) < 78) {
+                if (p.y <= kLaneMaxY && rt::point_distance(p.x, p.y - 16, cx, cy) < 76) {
                     w.mx = cx, w.my = cy, w.right_click = true, cooldown_ = 4;
                     return;
                 }
-                go(w, p, cx, kLaneY);
+                double hr = std::sqrt(76.0 * 76 - (cy - kLaneY + 16) * (cy - kLaneY + 16)) - 6;
+                go(w, p, std::clamp(p.x, cx - hr, cx + hr), kLaneY);
                 return;
             }
         throw_to(p.x, p.y + 100); // the beds are full: put it down
@@ -146,11 +160,7 @@ void Autoplay::day_work(Wish& w, const par_player& p, const obj_levelcontroller&
         if (!ripe || std::fabs(pl.x - p.x) < std::fabs(ripe->x - p.x)) ripe = &pl;
     });
     if (ripe) {
-        if (on_lane_at(ripe->x, 6)) {
-            w.mx = ripe->x, w.my = ripe->y, w.right_click = true, cooldown_ = 4;
-            return;
-        }
-        go(w, p, ripe->x, kLaneY);
+        reach(ripe->x, ripe->y, ripe->x, ripe->y, true);
         return;
     }
     // Water for growing plants, when the barrel is full.
@@ -158,14 +168,9 @@ void Autoplay::day_work(Wish& w, const par_player& p, const obj_levelcontroller&
     rt::with<obj_plant>([&](obj_plant& pl) { need_water |= thirsty(pl); });
     auto* barrel = rt::first<obj_waterbarrel>();
     if (need_water && barrel) {
-        if (on_lane_at(kBarrelX, 6)) {
-            w.mx = kBarrelX, w.my = kBarrelY;
-            if (barrel->waterFillLevel > barrel->waterFillMax) w.right_click = true, cooldown_ = 4;
-            return;
-        }
-        // With seeds still to plant, fetch one instead of waiting for the barrel.
-        if (barrel->waterFillLevel > barrel->waterFillMax - 100 || p.x > kCorridorX) {
-            go(w, p, kBarrelX, kLaneY);
+        // With seeds still to plant, fetch one instead of waiting long for the barrel.
+        if (barrel->waterFillLevel > barrel->waterFillMax - 100 || p.x > kCorridorR) {
+            reach(barrel->x, barrel->y, kBarrelX, kBarrelY, barrel->waterFillLevel > barrel->waterFillMax);
             return;
         }
     }
@@ -174,11 +179,7 @@ void Autoplay::day_work(Wish& w, const par_player& p, const obj_levelcontroller&
     for (int c : kColumns)
         for (int row : kRows) free_cell |= cell_free(c, row);
     if (free_cell) {
-        if (on_lane_at(kSeedX, 6)) {
-            w.mx = kSeedX, w.my = kSeedY, w.right_click = true, cooldown_ = 4;
-            return;
-        }
-        go(w, p, kSeedX, kLaneY);
+        if (auto* box = rt::first(obj_seedbox::type)) reach(box->x, box->y, kSeedX, kSeedY, true);
         return;
     }
     go(w, p, kBarrelX, kLaneY);

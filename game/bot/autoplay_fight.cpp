@@ -2,12 +2,14 @@
 // bullet will meet the alien, keeps its distance, and fetches ammunition or health when short.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/bot/autoplay.h"
 #include "game/bot/farm_plan.h"
 #include "game/enemies/enemy_kinds.h"
 #include "game/enemies/par_enemy.h"
 #include "game/farm/crates.h"
+#include "game/farm/plants.h"
 #include "game/flow/levelcontroller.h"
 #include "game/player/par_player.h"
 #include "runtime/maths.h"
@@ -54,6 +56,34 @@ void band_for(const par_player& p, int t, double& lo, double& hi) {
     if (t == 3) lo = 55, hi = 95;
     if (t == 4 && lvl == 0) lo = 90, hi = 150;
     if (t == 2 && lvl == 2) lo = 150, hi = 280;
+}
+
+// Whether a bullet from (x0, y0) toward (x1, y1), and a little past it, keeps clear of the plants
+// and of the strip above the crates that swallows shots.
+bool clear_line(double x0, double y0, double x1, double y1, double past) {
+    double len = std::max(rt::point_distance(x0, y0, x1, y1), 1.0);
+    double ux = (x1 - x0) / len, uy = (y1 - y0) / len;
+    bool clear = true;
+    std::vector<rt::Box> beds;
+    rt::with<obj_plant>([&](obj_plant& pl) {
+        rt::Box b;
+        if (rt::instance_bbox(pl, b)) beds.push_back({b.l - 4, b.t - 4, b.r + 4, b.b + 4});
+    });
+    for (double t = 0; t <= len + past && clear; t += 5) {
+        double x = x0 + ux * t, y = y0 + uy * t;
+        if (y < 78 && x > 286 && x < 738) clear = false;
+        for (const rt::Box& b : beds)
+            if (x > b.l && x < b.r && y > b.t && y < b.b) clear = false;
+    }
+    return clear;
+}
+
+// Walking distance along the walkway, the corridor and the open field.
+double walk_length(double x0, double y0, double x1, double y1) {
+    bool lane0 = y0 <= farm::kLaneMaxY + 20, lane1 = y1 <= farm::kLaneMaxY + 20;
+    if (lane0 == lane1) return rt::point_distance(x0, y0, x1, y1);
+    double cx = std::clamp((x0 + x1) / 2, farm::kCorridorL, farm::kCorridorR);
+    return rt::point_distance(x0, y0, cx, (y0 + y1) / 2) + rt::point_distance(cx, (y0 + y1) / 2, x1, y1);
 }
 
 } // namespace
@@ -113,7 +143,7 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
     rt::with<par_enemy>([&](par_enemy& e) {
         double d = rt::point_distance(p.x, p.y, e.x, e.y);
         double s = d;
-        if (e.object_index == obj_enemy_peon_planthunter::type) s *= 0.7;
+        if (e.object_index == obj_enemy_peon_planthunter::type) s *= 0.35;
         if (e.object_index == obj_enemy_hulk_shotgun::type && d < 260) s *= 0.6;
         if (s < best) best = s, tgt = &e;
     });
@@ -162,28 +192,50 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
         if (uy < -1e-6) k = std::min(k, (1 - p.y) / uy);
         k = std::max(k, 20.0);
         w.mx = p.x + ux * k, w.my = p.y + uy * k;
-        w.left = td < 520;
+        w.left = td < 520 && (pick == 1 || clear_line(hx, hy, tx, ty, 40));
     }
 
     if (shop && buy(w, p, *shop)) return;
 
-    // Where to stand: in the open field, at the gun's distance from the target, circling it.
-    if (step_ - strafe_since_ > 240) strafe_ = -strafe_, strafe_since_ = step_;
-    double gx = 480, gy = 360;
+    // Where to stand: low in the open field (bolts that miss fly away from the beds), at the gun's
+    // distance from the target, with a line of fire that passes no plant, away from other aliens.
+    double gx = 480, gy = 420;
     if (tgt) {
         double lo, hi;
         band_for(p, pick, lo, hi);
-        double a = std::atan2(p.y - tgt->y, p.x - tgt->x) + strafe_ * 0.35;
-        double r = std::clamp(td, lo, hi);
-        gx = tgt->x + std::cos(a) * r, gy = tgt->y + std::sin(a) * r;
-        rt::with<par_enemy>([&](par_enemy& e) {
-            double d = rt::point_distance(gx, gy, e.x, e.y);
-            double keep = e.object_index == obj_enemy_hulk_shotgun::type ? 150 : 100;
-            if (&e != tgt && d < keep && d > 1)
-                gx += (gx - e.x) / d * (keep - d), gy += (gy - e.y) / d * (keep - d);
-        });
+        rt::Box eb;
+        double tx = tgt->x, ty = tgt->y - 27;
+        if (rt::instance_bbox(*tgt, eb)) tx = (eb.l + eb.r) / 2, ty = (eb.t + eb.b) / 2;
+        std::vector<std::pair<double, double>> spots;
+        for (int a = 0; a < 16; ++a)
+            for (double r : {lo, (lo + hi) / 2, hi}) {
+                double cx = std::clamp(tgt->x + std::cos(a * kPi / 8) * r, 70.0, 890.0);
+                bool open = cx > farm::kCorridorL && cx < farm::kCorridorR; // no beds above this part
+                double cy =
+                    std::clamp(tgt->y + std::sin(a * kPi / 8) * r, open ? 140 : farm::kZoneY + 6, 466.0);
+                spots.push_back({cx, cy});
+            }
+        for (double x = 40; x <= 920; x += 40) spots.push_back({x, farm::kLaneY});
+        spots.push_back({goal_x_, goal_y_});
+        double bc = 1e18;
+        for (auto [cx, cy] : spots) {
+            bool lane = cy <= farm::kLaneMaxY;
+            double d = rt::point_distance(cx, cy, tgt->x, tgt->y);
+            double c = walk_length(p.x, p.y, cx, cy) / 3;
+            double z = lane && cx > 280 && cx < 744 ? 10 : 32;
+            if (pick != 1 && !clear_line(cx, cy - 20 - z, tx, ty, 40)) c += 400;
+            if (d < lo) c += (lo - d) * 2;
+            if (d > hi) c += d - hi;
+            c += lane ? 40 : (466 - cy) * 0.15;
+            c += rt::point_distance(cx, cy, goal_x_, goal_y_) * 0.2;
+            rt::with<par_enemy>([&](par_enemy& e) {
+                double de = rt::point_distance(cx, cy, e.x, e.y);
+                double keep = e.object_index == obj_enemy_hulk_shotgun::type ? 180 : 100;
+                if (&e != tgt && de < keep) c += (keep - de) * 2;
+            });
+            if (c < bc) bc = c, gx = cx, gy = cy;
+        }
     }
-    double cx = std::clamp(gx, 70.0, 890.0), cy = std::clamp(gy, farm::kZoneY + 6, 466.0);
-    if ((cx != gx || cy != gy) && step_ - strafe_since_ > 60) strafe_ = -strafe_, strafe_since_ = step_;
-    go(w, p, cx, cy);
+    goal_x_ = gx, goal_y_ = gy;
+    go(w, p, gx, gy);
 }
