@@ -151,7 +151,7 @@ void Autoplay::farm(Wish& w) {
         b.vx = rt::lengthdir_x(s.speed, s.direction), b.vy = rt::lengthdir_y(s.speed, s.direction);
         bolts_.push_back(b);
     });
-    predict_bolts(*p);
+    predict_bolts();
     const bool enemies = rt::instance_number(par_enemy::type) > 0;
     dodge_ = enemies || !bolts_.empty() || lc->isDay < 0.5;
 

@@ -50,7 +50,7 @@ class Autoplay {
 
     bool danger_at(const rt::Box& pb, int n, double margin) const;
     // Adds the bolts aliens are about to fire (their shot timers are visible) to bolts_.
-    void predict_bolts(const par_player& p);
+    void predict_bolts();
     // Shopping: walks to the crate and clicks it; true while on the way.
     bool buy(Wish& w, const par_player& p, const rt::Instance& crate);
 

@@ -88,7 +88,7 @@ double walk_length(double x0, double y0, double x1, double y1) {
 
 } // namespace
 
-void Autoplay::predict_bolts(const par_player& p) {
+void Autoplay::predict_bolts() {
     // A bolt fired k steps from now leaves the muzzle then and moves with the others afterwards;
     // stored shifted back by k steps it fits the same straight-line prediction.
     rt::with<par_enemy>([&](par_enemy& e) {
@@ -106,7 +106,6 @@ void Autoplay::predict_bolts(const par_player& p) {
         if (e.object_index == obj_enemy_mega::type) half = 14;
         const double spreads[5] = {0, -20, -10, 10, 20};
         int count = e.object_index == obj_enemy_hulk_shotgun::type ? 5 : 1;
-        (void)p;
         for (int i = 0; i < count; ++i) {
             Bolt b;
             b.vx = rt::lengthdir_x(spd, dir + spreads[i]), b.vy = rt::lengthdir_y(spd, dir + spreads[i]);
@@ -125,6 +124,7 @@ bool Autoplay::buy(Wish& w, const par_player& p, const rt::Instance& crate) {
         return true;
     }
     w.mx = crate.x, w.my = crate.y - 12;
+    w.left = false; // no shots up at the crates
     if (cooldown_ == 0) w.right_click = true, cooldown_ = 6;
     steer(w, p, crate.x, farm::kLaneY, 6);
     return true;
