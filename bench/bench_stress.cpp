@@ -95,7 +95,7 @@ void BM_StressScene(benchmark::State& state) {
     std::string error;
     Scene scene;
     scene.big_particles = state.range(1) != 0;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
     if (!benchgame::load_game(error) || !rt::draw_set_renderer(soft, error) || !scene.start(error)) {
         state.SkipWithError(error.c_str());

@@ -374,7 +374,7 @@ int app_main(int argc, char** argv, GameDef game) {
         return 1;
     }
     if (o.headless && !o.screenshots.empty()) {
-        a.soft_surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_RGBA32);
+        a.soft_surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_ARGB8888);
         soft = SDL_CreateSoftwareRenderer(a.soft_surface);
     }
     if (!draw_set_renderer(needs_window ? a.renderer : soft, error)) {

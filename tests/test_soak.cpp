@@ -198,7 +198,7 @@ class Soak : public ::testing::Test {
         ASSERT_TRUE(rt::sprites_load(data_ + "/sprites/sprites.manifest", game.sprites, error)) << error;
         register_all_objects();
         ASSERT_TRUE(rt::rooms_load(data_ + "/rooms", game.rooms, error)) << error;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_RGBA32);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
         soft_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_TRUE(rt::draw_set_renderer(soft_, error)) << error;
         rt::audio_open(false, "");
