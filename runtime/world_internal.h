@@ -71,6 +71,7 @@ struct World {
     std::unordered_map<int, Instance*> by_id;
     std::vector<std::vector<Instance*>> by_type; // per type, its instances and its descendants'
     std::vector<int> live_count;                 // per type, live instances including descendants
+    int live_total = 0;                          // every live instance
     int next_id = kFirstInstanceId;
     bool any_dead = false;
 
