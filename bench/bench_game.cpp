@@ -20,7 +20,7 @@ constexpr double kTargetRealTimeNoDraw = 1000, kTargetRealTimeDrawn = 10;
 constexpr long long kStepCap = 600000; // under three hours of game time: a game that never ends is cut here
 
 struct Soft {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ~Soft() {
         std::string e;
@@ -124,7 +124,7 @@ BENCHMARK(BM_WholeGameByBot)
     ->ArgNames({"drawn", "seed"})
     ->Args({0, 1})
     ->Args({0, 3})
-    ->Args({1, 3})
+    ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);

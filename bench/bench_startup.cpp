@@ -10,7 +10,7 @@ namespace {
 constexpr double kTargetMs = 300;
 
 void BM_StartupToFirstMenuFrame_InProcess(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
     std::string error;
     double total = 0;

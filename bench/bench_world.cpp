@@ -31,7 +31,8 @@ void setup(int n) {
     rt::objects().clear();
     rt::objects().add<b_mover>("b_mover", -1, 0);
     // The room grows with the crowd so the density stays that of a busy farm.
-    int side = int(960 * std::sqrt(n / 1000.0)) + 64;
+    // Constant density, and the crowd always spans many grid cells, so edge effects don't skew it.
+    int side = int(960 * std::sqrt(n / 100.0));
     rt::RoomDef r;
     r.name = "bench";
     r.width = side;

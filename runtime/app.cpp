@@ -160,12 +160,16 @@ bool open_window(bool windowed, std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // A window is the largest whole multiple of the view that fits the desktop comfortably.
+    // Full screen, it is as big as the desktop from the start, so it fills the screen even where no
+    // window manager answers the full-screen request.
     int scale = 1;
-    SDL_DisplayMode dm;
-    if (SDL_GetDesktopDisplayMode(0, &dm) == 0)
+    SDL_DisplayMode dm{};
+    bool have_mode = SDL_GetDesktopDisplayMode(0, &dm) == 0;
+    if (have_mode)
         while ((scale + 1) * kViewW <= dm.w * 9 / 10 && (scale + 1) * kViewH <= dm.h * 9 / 10) ++scale;
-    a.window = SDL_CreateWindow("Nightacre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kViewW * scale,
-                                kViewH * scale, flags);
+    int w = kViewW * scale, h = kViewH * scale;
+    if (!windowed && have_mode) w = dm.w, h = dm.h;
+    a.window = SDL_CreateWindow("Nightacre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!a.window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -341,26 +345,41 @@ int app_main(int argc, char** argv, GameDef game) {
         std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    SDL_Renderer* soft = nullptr;
+    // Everything opened from here on is closed again on every way out, errors included.
+    auto teardown = [&] {
+        audio_close();
+        std::string ignored;
+        draw_set_renderer(nullptr, ignored);
+        if (soft) SDL_DestroyRenderer(soft);
+        if (a.soft_surface) SDL_FreeSurface(a.soft_surface);
+        if (a.renderer) SDL_DestroyRenderer(a.renderer);
+        if (a.window) SDL_DestroyWindow(a.window);
+        soft = nullptr, a.soft_surface = nullptr, a.renderer = nullptr, a.window = nullptr;
+        fonts_close();
+        IMG_Quit();
+        SDL_Quit();
+    };
     // The contact sheet and sound rendering need no window.
     bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
     if (needs_window && !open_window(o.windowed, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
-        SDL_Quit();
+        teardown();
         return 1;
     }
     std::string data = find_data_dir(o.data_dir, argc > 0 ? argv[0] : nullptr);
     if (!engine_load(game, data, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
-        SDL_Quit();
+        teardown();
         return 1;
     }
-    SDL_Renderer* soft = nullptr;
     if (o.headless && !o.screenshots.empty()) {
-        a.soft_surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_RGBA32);
+        a.soft_surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_ARGB8888);
         soft = SDL_CreateSoftwareRenderer(a.soft_surface);
     }
     if (!draw_set_renderer(needs_window ? a.renderer : soft, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        teardown();
         return 1;
     }
     int status = 0;
@@ -369,7 +388,7 @@ int app_main(int argc, char** argv, GameDef game) {
             std::fprintf(stderr, "nightacre: %s\n", error.c_str());
             status = 1;
         }
-        SDL_Quit();
+        teardown();
         return status;
     }
     audio_open(!o.headless, o.audio_out);
@@ -389,7 +408,7 @@ int app_main(int argc, char** argv, GameDef game) {
             }
         }
         audio_close();
-        SDL_Quit();
+        teardown();
         return status;
     }
 
@@ -446,15 +465,7 @@ int app_main(int argc, char** argv, GameDef game) {
     }
     engine_end();
     if (game.on_end) game.on_end();
-    audio_close();
-    draw_set_renderer(nullptr, error);
-    if (soft) SDL_DestroyRenderer(soft);
-    if (a.soft_surface) SDL_FreeSurface(a.soft_surface);
-    if (a.renderer) SDL_DestroyRenderer(a.renderer);
-    if (a.window) SDL_DestroyWindow(a.window);
-    fonts_close();
-    IMG_Quit();
-    SDL_Quit();
+    teardown();
     return status;
 }
 

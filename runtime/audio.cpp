@@ -179,6 +179,24 @@ void mix_voice(Voice& v, Sound& s, float* bus, int frames) {
     if (v.stop_left == 0) v.done = true;
 }
 
+// With nobody listening (no device, no recording) a voice only needs to move on: the same
+// position, fades and end as mix_voice gives it, without touching a sample.
+void advance_voice(Voice& v, const Sound& s, int frames) {
+    if (v.stop_left >= 0) {
+        v.stop_left = std::max(0, v.stop_left - frames);
+        if (v.stop_left == 0) v.done = true;
+    }
+    if (!v.done) {
+        v.pos += frames;
+        if (v.pos >= s.info.frames) {
+            if (v.loop && s.info.frames > 0) v.pos %= s.info.frames;
+            else v.done = true;
+        }
+    }
+    v.gain.advance(frames);
+    v.mixed += frames;
+}
+
 // Mixes `frames` (at most kMixBlock) frames into m.out and records them. Caller holds the mutex.
 void mix(Mixer& m, int frames) {
     std::fill(m.bus.begin(), m.bus.begin() + 2 * frames, 0.0f);
@@ -333,7 +351,14 @@ void audio_step(int frames) {
         for (auto& v : m.voices) v->live = true;
         return;
     }
-    if (frames > 0) mix_frames(m, frames, nullptr);
+    if (frames <= 0) return;
+    if (m.recording.is_open()) {
+        mix_frames(m, frames, nullptr);
+        return;
+    }
+    for (auto& v : m.voices) advance_voice(*v, m.sounds[size_t(v->sound)], frames);
+    for (auto& snd : m.sounds) snd.gain.advance(frames);
+    std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
 }
 
 int audio_play_sound(int sound, int priority, bool loop) {

@@ -9,10 +9,9 @@
 namespace rt {
 
 bool instance_bbox_at(const Instance& in, double x, double y, Box& out) {
-    int spr = in.mask_index >= 0 ? in.mask_index : in.sprite_index;
-    if (spr < 0 || spr >= sprite_count()) return false;
-    const Sprite& s = sprite_get(spr);
-    if (!s.has_mask) return false;
+    const Sprite* sp = sprite_ptr(in.mask_index >= 0 ? in.mask_index : in.sprite_index);
+    if (!sp || !sp->has_mask) return false;
+    const Sprite& s = *sp;
     // Corners relative to the origin, scaled; mirrored scales swap the edges.
     double l = in.image_xscale * (s.mask_l - s.xorigin);
     double r = l + in.image_xscale * (s.mask_r + 1 - s.mask_l);
@@ -50,34 +49,57 @@ static bool matches(const Instance& in, int id_or_object) {
 
 // ---- grid --------------------------------------------------------------------------------------
 
-void SpatialGrid::clear(int w, int h) {
-    cols = std::max(1, int(std::ceil(w / kCell)));
-    rows = std::max(1, int(std::ceil(h / kCell)));
-    cells.assign(std::size_t(cols * rows), {});
-}
 int SpatialGrid::cell_x(double x) const { return std::clamp(int(std::floor(x / kCell)), 0, cols - 1); }
 int SpatialGrid::cell_y(double y) const { return std::clamp(int(std::floor(y / kCell)), 0, rows - 1); }
 
-void SpatialGrid::insert(Instance* in) {
+// Counting sort of the boxes into their cells: count, prefix sums, then fill.
+void SpatialGrid::build(const std::vector<std::unique_ptr<Instance>>& instances, int w, int h) {
+    cols = std::max(1, int(std::ceil(w / kCell)));
+    rows = std::max(1, int(std::ceil(h / kCell)));
+    start.assign(std::size_t(cols * rows + 1), 0);
+    extra.clear();
+    spans.clear();
+    boxed.clear();
     Box b;
-    if (!instance_bbox(*in, b)) return;
-    // Boxes far outside the room land in the edge cells, so they are still found there.
-    for (int cy = cell_y(b.t); cy <= cell_y(b.b); ++cy)
-        for (int cx = cell_x(b.l); cx <= cell_x(b.r); ++cx) cells[std::size_t(cy * cols + cx)].push_back(in);
+    for (const auto& i : instances) {
+        if (i->dead || !instance_bbox(*i, b)) continue;
+        // Boxes far outside the room land in the edge cells, so they are still found there.
+        int x0 = cell_x(b.l), x1 = cell_x(b.r), y0 = cell_y(b.t), y1 = cell_y(b.b);
+        boxed.push_back({b.l, b.t, b.r, b.b, i.get(), i->object_index});
+        spans.insert(spans.end(), {x0, x1, y0, y1});
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx) ++start[std::size_t(cy * cols + cx + 1)];
+    }
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    items.resize(std::size_t(start.back()));
+    std::vector<int> cursor(start.begin(), start.end() - 1);
+    for (std::size_t k = 0; k < boxed.size(); ++k) {
+        const int* sp = &spans[k * 4];
+        for (int cy = sp[2]; cy <= sp[3]; ++cy)
+            for (int cx = sp[0]; cx <= sp[1]; ++cx)
+                items[std::size_t(cursor[std::size_t(cy * cols + cx)]++)] = boxed[k];
+    }
 }
 
+// Calls fn for every instance whose box at the rebuild, widened by kMove for movement since,
+// meets the area; and for every instance created since the rebuild.
 template <class F> void SpatialGrid::visit(double l, double t, double r, double b, F&& fn) const {
-    for (int cy = cell_y(t - kCell); cy <= cell_y(b + kCell); ++cy)
-        for (int cx = cell_x(l - kCell); cx <= cell_x(r + kCell); ++cx)
-            for (Instance* in : cells[std::size_t(cy * cols + cx)]) fn(in);
+    for (int cy = cell_y(t - kMove); cy <= cell_y(b + kMove); ++cy)
+        for (int cx = cell_x(l - kMove); cx <= cell_x(r + kMove); ++cx) {
+            int c = cy * cols + cx;
+            for (int k = start[std::size_t(c)]; k < start[std::size_t(c) + 1]; ++k) {
+                const Entry& e = items[std::size_t(k)];
+                if (e.l - kMove <= r && l <= e.r + kMove && e.t - kMove <= b && t <= e.b + kMove)
+                    fn(e.in, e.object);
+            }
+        }
+    for (Instance* in : extra) fn(in, in->object_index);
 }
 
 static SpatialGrid& current_grid() {
     World& w = world();
     if (w.grid_phase != w.phase) {
-        w.grid.clear(room_width(), room_height());
-        for (auto& i : w.instances)
-            if (!i->dead) w.grid.insert(i.get());
+        w.grid.build(w.instances, room_width(), room_height());
         w.grid_phase = w.phase;
     }
     return w.grid;
@@ -97,7 +119,12 @@ template <class Test> static Instance* grid_first(const Box& area, int id_or_obj
         return (in && test(*in)) ? in : nullptr;
     }
     Instance* best = nullptr;
-    current_grid().visit(area.l, area.t, area.r, area.b, [&](Instance* in) {
+    if (id_or_object != all && (id_or_object < 0 || id_or_object >= objects().count())) return nullptr;
+    // Nothing of that object alive (no shots by day, no puddles...): no need to look.
+    if (id_or_object != all && instance_number(id_or_object) == 0) return nullptr;
+    const std::uint8_t* family = id_or_object == all ? nullptr : objects().family(id_or_object);
+    current_grid().visit(area.l, area.t, area.r, area.b, [&](Instance* in, int object) {
+        if (family && !family[object]) return;
         if ((!best || in->id < best->id) && matches(*in, id_or_object) && test(*in)) best = in;
     });
     return best;

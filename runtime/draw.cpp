@@ -21,6 +21,9 @@
 namespace rt {
 namespace {
 
+// Textures are kept in the pixel format SDL's software blitters handle fastest (and GPUs take as is).
+constexpr Uint32 kNativeFormat = SDL_PIXELFORMAT_ARGB8888;
+
 struct CodeTexture {
     int w, h;
     std::vector<std::uint32_t> rgba;
@@ -107,8 +110,12 @@ SDL_Texture* code_texture(int handle) {
     if (handle < 0 || handle >= int(s.code_textures.size()) || !s.r) return nullptr;
     CodeTexture& ct = s.code_textures[std::size_t(handle)];
     if (!ct.tex) {
-        ct.tex = SDL_CreateTexture(s.r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, ct.w, ct.h);
-        if (ct.tex) SDL_UpdateTexture(ct.tex, nullptr, ct.rgba.data(), ct.w * 4);
+        SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(ct.rgba.data(), ct.w, ct.h, 32, ct.w * 4,
+                                                               SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* native = rgba ? SDL_ConvertSurfaceFormat(rgba, kNativeFormat, 0) : nullptr;
+        ct.tex = native ? SDL_CreateTextureFromSurface(s.r, native) : nullptr;
+        SDL_FreeSurface(native);
+        SDL_FreeSurface(rgba);
     }
     return ct.tex;
 }
@@ -212,7 +219,11 @@ bool draw_set_renderer(SDL_Renderer* renderer, std::string& error) {
     s.r = renderer;
     if (!renderer) return true;
     for (const auto& page : sprite_pages()) {
-        SDL_Texture* t = IMG_LoadTexture(renderer, page.c_str());
+        SDL_Surface* raw = IMG_Load(page.c_str());
+        SDL_Surface* native = raw ? SDL_ConvertSurfaceFormat(raw, kNativeFormat, 0) : nullptr;
+        SDL_Texture* t = native ? SDL_CreateTextureFromSurface(renderer, native) : nullptr;
+        SDL_FreeSurface(native);
+        SDL_FreeSurface(raw);
         if (!t) {
             error = "cannot load sprite page " + page + ": " + IMG_GetError();
             return false;
@@ -277,14 +288,21 @@ void draw_sprite_ext(const Instance& self, int spr, double frame, double x, doub
     draw_sprite_raw(spr, frame_of(self, frame), x, y, xs, ys, angle, colour, alpha);
 }
 
+// With nothing to draw on and no log, text needs no line breaking at all.
+static bool text_skipped() {
+    if (d().output || d().log_on) return false;
+    ++d().calls;
+    return true;
+}
+
 void draw_text(double x, double y, const std::string& text) {
-    draw_lines(x, y, split_lines(text), -1, 1, 1, 0);
+    if (!text_skipped()) draw_lines(x, y, split_lines(text), -1, 1, 1, 0);
 }
 void draw_text_ext(double x, double y, const std::string& text, double sep, double w) {
-    draw_lines(x, y, wrap_lines(text, w), sep, 1, 1, 0);
+    if (!text_skipped()) draw_lines(x, y, wrap_lines(text, w), sep, 1, 1, 0);
 }
 void draw_text_transformed(double x, double y, const std::string& text, double xs, double ys, double angle) {
-    draw_lines(x, y, split_lines(text), -1, xs, ys, angle);
+    if (!text_skipped()) draw_lines(x, y, split_lines(text), -1, xs, ys, angle);
 }
 
 double string_width(const std::string& text) { return string_width_ext(text, -1, -1); }

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 
 #include <filesystem>
+#include <unordered_map>
 
 namespace rt {
 namespace {
@@ -14,6 +15,9 @@ struct Fonts {
     std::vector<int> line_height;
     int fallback_line = 12;
     bool ttf_started = false;
+    // Text widths by font and string: wrapping measures the same words every frame, and shaping a
+    // string costs microseconds. Emptied when it grows large (numbers that change every frame).
+    std::unordered_map<std::string, int> widths;
 };
 
 // Never destroyed: fonts stay open to the end of the process (freed by fonts_close when the
@@ -84,8 +88,14 @@ int font_line_height(int font) {
 
 int font_text_width(int font, const std::string& line) {
     TTF_Font* handle = font_handle(font);
+    if (!handle || line.empty()) return 0;
+    Fonts& s = f();
+    std::string key = std::to_string(font) + '\n' + line;
+    if (auto it = s.widths.find(key); it != s.widths.end()) return it->second;
     int w = 0, h = 0;
-    if (!handle || line.empty() || TTF_SizeUTF8(handle, line.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(handle, line.c_str(), &w, &h) != 0) w = 0;
+    if (s.widths.size() > 4096) s.widths.clear();
+    s.widths.emplace(std::move(key), w);
     return w;
 }
 
@@ -96,6 +106,7 @@ void fonts_close() {
     s.line_height.clear();
     if (s.fallback) TTF_CloseFont(s.fallback);
     s.fallback = nullptr;
+    s.widths.clear();
 }
 
 } // namespace rt

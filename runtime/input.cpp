@@ -13,6 +13,8 @@ struct Input {
     std::array<bool, kKeyCount> went_down{}, went_up{}; // edges seen since the last step
     std::array<bool, 6> mraw{}, mheld{}, mpressed{}, mreleased{}, mcleared{}, mdown{}, mup{};
     double mx = 0, my = 0;
+    bool keys_changed = true; // a key went down or up, or was cleared, since the last latch
+    bool keys_edged = true;   // the last latch saw a press or release (it must be cleared next time)
 };
 
 Input& in() {
@@ -29,11 +31,13 @@ void input_key_down(int key) {
     if (!key_ok(key)) return;
     if (!in().raw[std::size_t(key)]) in().went_down[std::size_t(key)] = true;
     in().raw[std::size_t(key)] = true;
+    in().keys_changed = true;
 }
 void input_key_up(int key) {
     if (!key_ok(key)) return;
     if (in().raw[std::size_t(key)]) in().went_up[std::size_t(key)] = true;
     in().raw[std::size_t(key)] = false;
+    in().keys_changed = true;
 }
 void input_mouse_move(double x, double y) { in().mx = x, in().my = y; }
 void input_mouse_down(int b) {
@@ -49,12 +53,17 @@ void input_mouse_up(int b) {
 
 void input_begin_step() {
     Input& s = in();
-    for (std::size_t k = 0; k < kKeyCount; ++k) {
+    // Most steps nothing happens on the keyboard: then every answer stays as it was.
+    const bool keys = s.keys_changed || s.keys_edged;
+    s.keys_changed = false;
+    s.keys_edged = false;
+    for (std::size_t k = 0; keys && k < kKeyCount; ++k) {
         // A key pressed and released between two steps still counts as pressed in the next one.
         s.pressed[k] = s.went_down[k];
         s.released[k] = s.went_up[k] && !s.cleared[k];
         if (s.went_down[k]) s.cleared[k] = false;
         s.held[k] = s.raw[k] && !s.cleared[k];
+        s.keys_edged |= s.pressed[k] || s.released[k];
         s.went_down[k] = s.went_up[k] = false;
     }
     for (std::size_t b = 1; b < 6; ++b) {
@@ -65,8 +74,10 @@ void input_begin_step() {
         s.mdown[b] = s.mup[b] = false;
     }
     // Any key / any button.
-    s.held[vk_anykey] = std::any_of(s.held.begin() + 2, s.held.end(), [](bool v) { return v; });
-    s.pressed[vk_anykey] = std::any_of(s.pressed.begin() + 2, s.pressed.end(), [](bool v) { return v; });
+    if (keys) {
+        s.held[vk_anykey] = std::any_of(s.held.begin() + 2, s.held.end(), [](bool v) { return v; });
+        s.pressed[vk_anykey] = std::any_of(s.pressed.begin() + 2, s.pressed.end(), [](bool v) { return v; });
+    }
 }
 
 void input_reset() { in() = Input{}; }
@@ -78,6 +89,7 @@ void keyboard_clear(int k) {
     if (!key_ok(k)) return;
     in().held[std::size_t(k)] = in().pressed[std::size_t(k)] = in().released[std::size_t(k)] = false;
     in().cleared[std::size_t(k)] = true;
+    in().keys_changed = true;
 }
 
 static bool any_button(const std::array<bool, 6>& a) { return a[1] || a[2] || a[3]; }
@@ -110,6 +122,7 @@ double input_mouse_y() { return in().my; }
 
 int input_pressed_keys(int* out, int max) {
     int n = 0;
+    if (!in().keys_edged) return 0; // nothing was pressed in this step's latch
     for (int k = 2; k < kKeyCount && n < max; ++k)
         if (in().pressed[std::size_t(k)]) out[n++] = k;
     return n;

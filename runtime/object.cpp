@@ -22,9 +22,13 @@ int ObjectRegistry::add_type(const char* name, int parent, int sprite, bool visi
     t.make = std::move(make);
     types_.push_back(std::move(t));
     // Ancestor sets are recomputed for every type so each answers is_a in O(1).
+    family_.assign(types_.size(), std::vector<std::uint8_t>(types_.size(), 0));
     for (auto& ty : types_) {
         ty.is_a.assign(types_.size(), false);
-        for (int a = ty.index; a >= 0; a = types_[std::size_t(a)].parent) ty.is_a[std::size_t(a)] = true;
+        for (int a = ty.index; a >= 0; a = types_[std::size_t(a)].parent) {
+            ty.is_a[std::size_t(a)] = true;
+            family_[std::size_t(a)][std::size_t(ty.index)] = 1;
+        }
     }
     return types_.back().index;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,10 +70,17 @@ class ObjectRegistry {
         return type >= 0 && ancestor >= 0 && ancestor < count() &&
                types_[std::size_t(type)].is_a[std::size_t(ancestor)];
     }
-    void clear() { types_.clear(); }
+    // family(a)[t] is 1 when type t is a or one of its descendants: one byte per type, for queries
+    // that test many instances against the same object.
+    const std::uint8_t* family(int ancestor) const { return family_[std::size_t(ancestor)].data(); }
+    void clear() {
+        types_.clear();
+        family_.clear();
+    }
 
   private:
     std::vector<ObjectType> types_;
+    std::vector<std::vector<std::uint8_t>> family_;
 };
 
 ObjectRegistry& objects();

@@ -107,6 +107,10 @@ void sprites_set(std::vector<Sprite> sprites) {
 
 int sprite_count() { return int(bank().sprites.size()); }
 const Sprite& sprite_get(int spr) { return bank().sprites.at(std::size_t(spr)); }
+const Sprite* sprite_ptr(int spr) {
+    static const std::vector<Sprite>& all = bank().sprites;
+    return spr >= 0 && std::size_t(spr) < all.size() ? &all[std::size_t(spr)] : nullptr;
+}
 int sprite_find(const std::string& name) {
     auto it = bank().index.find(name);
     return it == bank().index.end() ? -1 : it->second;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -19,17 +22,27 @@ std::string non_finite(double v) {
     return v < 0 ? "-inf" : "inf";
 }
 
+// How many decimals the exact value of v has: a double m * 2^-k (m odd) has exactly k of them, so
+// whole numbers need none and 0.75 needs two.
+int fraction_digits(double v) {
+    if (v == 0 || !std::isfinite(v)) return 0;
+    int exp = 0;
+    const double m = std::frexp(std::fabs(v), &exp); // |v| = m * 2^exp, m in [0.5, 1)
+    auto mantissa = static_cast<std::uint64_t>(std::ldexp(m, 53));
+    const int lowest = exp - 53 + std::countr_zero(mantissa);
+    return lowest >= 0 ? 0 : -lowest;
+}
+
 // |v| with exactly `dec` decimals. The exact decimal expansion is printed first and then rounded by
 // hand, because printf rounds exact ties (0.125) to even and the runtime rounds them away from zero.
 std::string fixed_abs(double v, int dec) {
     static std::array<char, 1500> buf;
-    // A double has as many decimal digits after the point as it has fraction bits: 53 - exponent.
-    int exp = 0;
-    std::frexp(v, &exp);
-    int digits = dec + 1;
-    if (53 - exp > digits) digits = std::min(53 - exp, kExactDigits);
-    std::snprintf(buf.data(), buf.size(), "%.*f", digits, std::fabs(v));
-    std::string s(buf.data());
+    int digits = std::max(dec + 1, std::min(fraction_digits(v), kExactDigits));
+    // The exact expansion, as printf would give it, several times faster.
+    auto [end, ec] =
+        std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(v), std::chars_format::fixed, digits);
+    std::string s(buf.data(), ec == std::errc() ? end : buf.data());
+    if (s.find('.') == std::string::npos) s += '.';
     const std::size_t point = s.find('.');
     const std::size_t cut = point + 1 + static_cast<std::size_t>(dec);
     const bool up = s[cut] >= '5';

@@ -251,6 +251,7 @@ static Instance* create_instance(double x, double y, int object, double depth, i
         ++w.live_count[std::size_t(a)];
     }
     ++w.stats.created;
+    ++w.live_total;
     in->pre_create();
     in->create();
     if (!in->dead) grid_insert(in); // after Create, which may set the sprite, scale or position
@@ -277,6 +278,7 @@ static void mark_dead(Instance* in) {
     World& w = world();
     in->dead = true;
     for (int a = in->object_index; a >= 0; a = objects().type(a).parent) --w.live_count[std::size_t(a)];
+    --w.live_total;
     w.any_dead = true;
 }
 
@@ -314,11 +316,7 @@ bool instance_exists(int v) {
 
 int instance_number(int object) {
     World& w = world();
-    if (object == all) {
-        int n = 0;
-        for (auto& i : w.instances) n += i->dead ? 0 : 1;
-        return n;
-    }
+    if (object == all) return w.live_total;
     if (!is_object(object) || std::size_t(object) >= w.live_count.size()) return 0;
     return w.live_count[std::size_t(object)];
 }

@@ -32,14 +32,28 @@ struct RoomViews {
 
 // Uniform grid over the room indexing instance boxes for the collision queries. It is rebuilt
 // lazily at the first query of each event phase; instances created meanwhile are added at once.
-// Queries widen their search by one cell, so an instance that moved up to a cell's size since the
-// rebuild is still found; the exact test always uses current positions.
+// Queries widen their search by kMove, so an instance that moved that far since the rebuild is still
+// found; the exact test always uses current positions.
 struct SpatialGrid {
     static constexpr double kCell = 64;
+    // How far an instance may move within one event phase and still be found by the grid.
+    static constexpr double kMove = 32;
     int cols = 0, rows = 0;
-    std::vector<std::vector<Instance*>> cells;
-    void clear(int w, int h);
-    void insert(Instance* in);
+    // Cell c holds items[start[c] .. start[c + 1]): one flat array, rebuilt without allocating.
+    std::vector<int> start;
+    // Each entry keeps the box and type it had at the rebuild, so most candidates are turned away
+    // without touching the instance itself.
+    struct Entry {
+        double l, t, r, b;
+        Instance* in;
+        int object;
+    };
+    std::vector<Entry> items;
+    std::vector<Instance*> extra; // created since the last rebuild, checked by every query
+    std::vector<int> spans;       // rebuild scratch: per boxed instance its cell range
+    std::vector<Entry> boxed;     // rebuild scratch: the instances that have a box
+    void build(const std::vector<std::unique_ptr<Instance>>& instances, int w, int h);
+    void insert(Instance* in) { extra.push_back(in); }
     template <class F> void visit(double l, double t, double r, double b, F&& fn) const;
     int cell_x(double x) const;
     int cell_y(double y) const;
@@ -57,6 +71,7 @@ struct World {
     std::unordered_map<int, Instance*> by_id;
     std::vector<std::vector<Instance*>> by_type; // per type, its instances and its descendants'
     std::vector<int> live_count;                 // per type, live instances including descendants
+    int live_total = 0;                          // every live instance
     int next_id = kFirstInstanceId;
     bool any_dead = false;
 

@@ -1,6 +1,8 @@
 // The game binary end to end, headless: start-up, room flow by Escape, screenshots, refusals.
 #include <gtest/gtest.h>
 
+#include "run_command.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -11,21 +13,8 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out; // stdout and stderr together
-};
-
 Outcome run_env(const std::string& env, const std::string& args) {
-    std::string cmd = env + " " + std::string(NA_GAME_BINARY) + " " + args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return run_command(env + " " + std::string(NA_GAME_BINARY) + " " + args);
 }
 
 Outcome run(const std::string& args) { return run_env("", args); }

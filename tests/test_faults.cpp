@@ -12,31 +12,14 @@
 #include <sstream>
 #include <string>
 
+#include "run_command.h"
 #include "test_faults_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1; // exit status; -1 when killed by a signal
-    int signal = 0;  // the signal that killed it, if any
-    std::string out; // stdout and stderr together
-};
-
-Outcome run_cmd(const std::string& cmd) {
-    Outcome r;
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int st = pclose(p);
-    if (WIFEXITED(st)) r.status = WEXITSTATUS(st);
-    if (WIFSIGNALED(st)) r.signal = WTERMSIG(st);
-    // A shell reports a child killed by a signal as 128 + the signal.
-    if (r.status > 128) r.signal = r.status - 128, r.status = -1;
-    return r;
-}
+Outcome run_cmd(const std::string& cmd) { return run_command(cmd); }
 
 std::string game() { return NA_GAME_BINARY; }
 
@@ -63,6 +46,13 @@ void expect_no_crash(const Outcome& r, const std::string& what) {
     EXPECT_EQ(r.signal, 0) << what << ": killed by signal " << r.signal << "\n" << r.out;
     for (const char* sign : {"Sanitizer", "runtime error", "terminate called", "Segmentation", "Aborted"})
         EXPECT_EQ(r.out.find(sign), std::string::npos) << what << ": " << sign << "\n" << r.out;
+}
+
+// Opening a window or a sound device loads system libraries (D-Bus, X11) whose buffers live until
+// exit; the sanitizer build's leak check would report those as ours. The headless runs above and
+// the valgrind run keep checking the game's own memory.
+std::string third_party_leaks_allowed(const std::string&) {
+    return "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
 }
 
 bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
@@ -201,8 +191,8 @@ TEST(EnvironmentFaults, WithoutASoundDeviceTheGamePlaysSilentlyWithOneWarning) {
     std::string dir = faultdata::copy_data("noaudio");
     std::string wav = dir + "/mix.wav";
     // 60 steps in a real (virtual) window with pacing: about a second.
-    Outcome r = run_cmd("xvfb-run -a env SDL_AUDIODRIVER=nonexistent " + game() +
-                        " --windowed --frames 60 --data-dir " + dir + " --audio-out " + wav);
+    Outcome r = run_cmd("xvfb-run -a env " + third_party_leaks_allowed(dir) + "SDL_AUDIODRIVER=nonexistent " +
+                        game() + " --windowed --frames 60 --data-dir " + dir + " --audio-out " + wav);
     expect_no_crash(r, "no audio");
     EXPECT_EQ(r.status, 0) << r.out;
     std::size_t warnings = 0;
@@ -227,7 +217,8 @@ TEST(EnvironmentFaults, ADeadOrMissingDisplayIsAClearErrorWithANonZeroExit) {
         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=nonexistent", // a driver that is not there
     };
     for (const char* env : envs) {
-        Outcome r = run_cmd(std::string(env) + " " + game() + " --frames 1 --data-dir " + dir);
+        Outcome r = run_cmd(std::string(env) + " " + third_party_leaks_allowed(dir) + game() +
+                            " --frames 1 --data-dir " + dir);
         expect_no_crash(r, env);
         EXPECT_GT(r.status, 0) << env << "\n" << r.out;
         EXPECT_NE(r.out.find("cannot open a window"), std::string::npos) << env << "\n" << r.out;

@@ -24,6 +24,7 @@
 #include "runtime/audio.h"
 #include "runtime/draw.h"
 #include "runtime/ds.h"
+#include "runtime/font.h"
 #include "runtime/input.h"
 #include "runtime/maths.h"
 #include "runtime/particles.h"
@@ -61,7 +62,10 @@ const int kButtons[] = {rt::mb_left, rt::mb_right, rt::mb_middle};
 // storms, button hopping (rapid room changes) and the bot. It only ever sends input events.
 class Monkey {
   public:
-    explicit Monkey(std::uint64_t seed) : rng_(seed) {}
+    // `bot_steps` > 0 starts with the bot playing that long (into the nights and their aliens).
+    Monkey(std::uint64_t seed, int bot_steps) : rng_(seed) {
+        if (bot_steps > 0) mode_ = Bot, left_ = bot_steps;
+    }
 
     void feed(long long step) {
         if (--left_ <= 0) next_burst();
@@ -194,7 +198,7 @@ class Soak : public ::testing::Test {
         ASSERT_TRUE(rt::sprites_load(data_ + "/sprites/sprites.manifest", game.sprites, error)) << error;
         register_all_objects();
         ASSERT_TRUE(rt::rooms_load(data_ + "/rooms", game.rooms, error)) << error;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_RGBA32);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
         soft_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_TRUE(rt::draw_set_renderer(soft_, error)) << error;
         rt::audio_open(false, "");
@@ -209,6 +213,7 @@ class Soak : public ::testing::Test {
         rt::ds_reset_all();
         rt::particles_reset_all();
         rt::input_reset();
+        rt::fonts_close();
         global = Globals{};
         std::filesystem::remove_all(data_);
     }
@@ -246,13 +251,19 @@ TEST_F(Soak, HoursOfRandomInputNeitherCrashNorLeak) {
         rt::ds_reset_all();
         rt::particles_reset_all();
         rt::force_seed(true, std::uint64_t(runs));
-        rt::engine_begin(redirects[pick() % std::size(redirects)]);
-        Monkey monkey(std::uint64_t(runs) * 7919);
-        // Some runs draw every frame in software, short ones and no more than a tenth of all steps
-        // (software drawing is slow); the rest run the draw events without output, as headless does.
-        const bool render = runs % 4 == 0 && rendered * 10 <= steps;
+        // Every fifth run the bot plays the farm for a few game days first, so the soak also sees
+        // nights full of aliens, shots and particles.
+        const bool night_run = runs % 5 == 0;
+        rt::engine_begin(night_run ? room_farm : redirects[pick() % std::size(redirects)]);
+        Monkey monkey(std::uint64_t(runs) * 7919, night_run ? 20000 + int(pick() % 40000) : 0);
+        // Some runs draw every frame in software, short ones and no more than a twentieth of all
+        // steps (software drawing is slow, the more so under the sanitizers); the rest run the draw
+        // events without output, as the headless game does.
+        const bool render = runs % 4 == 0 && rendered * 20 <= steps;
         rt::draw_set_output(render);
-        long long run_steps = 0, run_len = 5000 + static_cast<long long>(pick() % (render ? 4000 : 200000));
+        long long run_steps = 0,
+                  run_len = (render ? 500 : 5000) + static_cast<long long>(pick() % (render ? 1000 : 200000));
+        if (night_run && !render) run_len = std::max(run_len, 70000LL);
         int last_room = -1;
         bool have_entry = false;
         Counts first_entry;

@@ -60,20 +60,40 @@ void band_for(const par_player& p, int t, double& lo, double& hi) {
 
 // Whether a bullet from (x0, y0) toward (x1, y1), and a little past it, keeps clear of the plants
 // and of the strip above the crates that swallows shots.
+// The plants' boxes (a little grown) as they stand this step; many lines are tested per step.
+const std::vector<rt::Box>& plant_boxes() {
+    static std::vector<rt::Box> beds;
+    static long long built_at = -1;
+    long long now = rt::world_stats().step;
+    if (now != built_at) {
+        built_at = now;
+        beds.clear();
+        rt::with<obj_plant>([&](obj_plant& pl) {
+            rt::Box b;
+            if (rt::instance_bbox(pl, b)) beds.push_back({b.l - 4, b.t - 4, b.r + 4, b.b + 4});
+        });
+    }
+    return beds;
+}
+
 bool clear_line(double x0, double y0, double x1, double y1, double past) {
     double len = std::max(rt::point_distance(x0, y0, x1, y1), 1.0);
     double ux = (x1 - x0) / len, uy = (y1 - y0) / len;
+    double end = len + past;
+    // Only boxes the sampled stretch can reach need the point by point test.
+    double ex = x0 + ux * end, ey = y0 + uy * end;
+    double lx = std::min(x0, ex), hx = std::max(x0, ex), ly = std::min(y0, ey), hy = std::max(y0, ey);
+    std::vector<const rt::Box*> near;
+    for (const rt::Box& b : plant_boxes())
+        if (b.l < hx && lx < b.r && b.t < hy && ly < b.b) near.push_back(&b);
+    const bool strip = ly < 78 && lx < 738 && hx > 286; // the stretch can reach the crate strip
+    if (near.empty() && !strip) return true;
     bool clear = true;
-    std::vector<rt::Box> beds;
-    rt::with<obj_plant>([&](obj_plant& pl) {
-        rt::Box b;
-        if (rt::instance_bbox(pl, b)) beds.push_back({b.l - 4, b.t - 4, b.r + 4, b.b + 4});
-    });
-    for (double t = 0; t <= len + past && clear; t += 5) {
+    for (double t = 0; t <= end && clear; t += 5) {
         double x = x0 + ux * t, y = y0 + uy * t;
         if (y < 78 && x > 286 && x < 738) clear = false;
-        for (const rt::Box& b : beds)
-            if (x > b.l && x < b.r && y > b.t && y < b.b) clear = false;
+        for (const rt::Box* b : near)
+            if (x > b->l && x < b->r && y > b->t && y < b->b) clear = false;
     }
     return clear;
 }

@@ -8,8 +8,6 @@
 #include "runtime/strings.h"
 #include "runtime/world.h"
 
-namespace {
-
 // Each HUD text is drawn three times: a white light edge (by day only), a black shadow and the
 // green text on top.
 void draw_passes(double x, double y, const std::string& text, bool day) {
@@ -22,8 +20,6 @@ void draw_passes(double x, double y, const std::string& text, bool day) {
     rt::draw_set_colour(32768);
     rt::draw_text(x, y + 4, text);
 }
-
-} // namespace
 
 std::string hud_money_text(double money) { return "$" + rt::string_format(money, 4, 2); }
 std::string hud_day_text(double dayNumber) { return "Day " + rt::string(dayNumber); }

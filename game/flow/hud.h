@@ -6,6 +6,10 @@
 
 #include "runtime/object.h"
 
+// Draws a text three times: a white light edge (only with `light_edge`), a black shadow and the green
+// text on top. The HUD drops the light edge by night; the end screens always keep it.
+void draw_passes(double x, double y, const std::string& text, bool light_edge);
+
 // The clock face in the yard; the draw controller runs its drawScript (it never draws itself).
 struct obj_clock : rt::Instance {
     NA_OBJECT(obj_clock)

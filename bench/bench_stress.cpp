@@ -1,0 +1,137 @@
+// A night in the farm at its worst: 500 aliens, 2 000 shots, 5 000 particles and 100 plants, updated
+// and drawn in software every frame (target under 8.3 ms, half the 60 Hz frame budget). The scene is
+// topped back up to those counts between frames, outside the timing, and the farmer is kept alive.
+#include "bench/bench_game_support.h"
+
+#include <SDL2/SDL.h>
+
+#include "game/assets.h"
+#include "game/enemies/par_enemy.h"
+#include "game/farm/plants.h"
+#include "game/flow/globals.h"
+#include "game/flow/levelcontroller.h"
+#include "game/player/par_player.h"
+#include "game/player/shots.h"
+#include "runtime/draw.h"
+#include "runtime/ds.h"
+#include "runtime/maths.h"
+#include "runtime/particles.h"
+
+namespace {
+
+constexpr double kTargetMs = 1000.0 / 60 / 2;
+constexpr int kAliens = 500, kShots = 2000, kParticles = 5000, kPlants = 100;
+const char* const kAlienKinds[] = {"obj_enemy_peon", "obj_enemy_peon_planthunter", "obj_enemy_hulk",
+                                   "obj_enemy_hulk_shotgun", "obj_enemy_mega"};
+
+struct Scene {
+    std::vector<int> kinds;
+    bool big_particles = false; // explosion bursts (up to 6x a 62-px shape) instead of jump smoke
+
+    bool start(std::string& error) {
+        global = Globals{};
+        rt::ds_reset_all();
+        rt::particles_reset_all();
+        rt::force_seed(true, 7);
+        rt::engine_begin(room_farm);
+        for (int i = 0; i < 5; ++i) rt::engine_step();
+        if (rt::room() != room_farm || !rt::first<obj_levelcontroller>()) {
+            error = "the farm did not start";
+            return false;
+        }
+        for (const char* k : kAlienKinds)
+            if (int t = rt::objects().find(k); t >= 0) kinds.push_back(t);
+        if (kinds.empty()) {
+            error = "no alien objects registered";
+            return false;
+        }
+        top_up();
+        return true;
+    }
+    static double plant_x(int i) { return 3 * 32 + 16 + (i % 25) * 32; }
+    static double plant_y(int i) { return 4 * 32 + 16 + (i / 25) * 32; }
+
+    // Back to full strength: night without end, a farmer who cannot die, and every count restored.
+    void top_up() {
+        auto* lc = rt::first<obj_levelcontroller>();
+        if (lc) lc->isDay = 0, lc->timeTillNextPhase = 1e9, lc->gameOverTimer = 0;
+        rt::with<par_player>([](par_player& p) { p.hp = p.hpMax; });
+        // Plants are eaten by aliens and shots: replant the missing cells.
+        std::vector<bool> planted(kPlants);
+        rt::with<obj_plant>([&](obj_plant& p) {
+            int i = int((p.y - 4 * 32 - 16) / 32) * 25 + int((p.x - 3 * 32 - 16) / 32);
+            if (i >= 0 && i < kPlants) planted[std::size_t(i)] = true;
+        });
+        for (int i = 0; i < kPlants; ++i) {
+            if (planted[std::size_t(i)]) continue;
+            auto* p = rt::instance_create_layer<obj_plant>(plant_x(i), plant_y(i), global.layerInstance);
+            p->plantGrowth = rt::random(p->plantGrowMax);
+            p->fruitGrowth = rt::random(100);
+        }
+        for (int n = rt::instance_number(par_enemy::type); n < kAliens; ++n)
+            rt::instance_create_layer(rt::random_range(40, 920), rt::random_range(140, 480),
+                                      global.layerInstance, kinds[std::size_t(n) % kinds.size()]);
+        for (int n = rt::instance_number(par_shot::type); n < kShots; ++n) {
+            rt::Instance* s = n % 2 ? static_cast<rt::Instance*>(rt::instance_create_layer<obj_shot_player>(
+                                          rt::random(960), rt::random(512), global.layerInstance))
+                                    : rt::instance_create_layer<obj_shot_enemy>(
+                                          rt::random(960), rt::random(512), global.layerInstance);
+            s->speed = rt::random_range(2, 8);
+            s->direction = rt::random(360);
+            s->sprite_index = n % 2 ? spr_shot_player : spr_shot_hulk;
+        }
+        for (int ps : {global.particles_under, global.particles_over}) {
+            int missing = kParticles / 2 - rt::part_particles_count(ps);
+            for (int k = 0; k < missing; k += 50)
+                rt::part_particles_create(ps, rt::random(960), rt::random(512),
+                                          big_particles ? global.part_explosion1 : global.part_jumpSmoke,
+                                          std::min(50, missing - k));
+        }
+    }
+};
+
+void BM_StressScene(benchmark::State& state) {
+    const bool drawn = state.range(0) != 0;
+    std::string error;
+    Scene scene;
+    scene.big_particles = state.range(1) != 0;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
+    if (!benchgame::load_game(error) || !rt::draw_set_renderer(soft, error) || !scene.start(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    rt::draw_set_output(drawn);
+    double total_ms = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        rt::engine_step();
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        state.SetIterationTime(ms / 1000);
+        total_ms += ms;
+        scene.top_up();
+    }
+    state.counters["aliens"] = rt::instance_number(par_enemy::type);
+    state.counters["shots"] = rt::instance_number(par_shot::type);
+    state.counters["plants"] = rt::instance_number(obj_plant::type);
+    state.counters["particles"] =
+        rt::part_particles_count(global.particles_under) + rt::part_particles_count(global.particles_over);
+    state.counters["instances"] = rt::world_stats().instances;
+    benchgame::report(state, "ms", total_ms / double(state.iterations()), kTargetMs, true,
+                      std::string(drawn ? "updated and drawn" : "updated only (draw events without output)") +
+                          (scene.big_particles ? ", explosion particles" : ", smoke particles"));
+    rt::engine_end();
+    rt::draw_set_renderer(nullptr, error);
+    SDL_DestroyRenderer(soft);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_StressScene)
+    ->ArgNames({"drawn", "big_particles"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+} // namespace

@@ -1,0 +1,98 @@
+// Rendered frames of every room, and of the farm by day, at dusk and at night, compared with the
+// reference pictures kept in tests/reference. Set NA_UPDATE_REFERENCES=1 to write new references;
+// a mismatch writes the frame and a difference picture next to the test's temporary files.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shot {
+    const char* name;
+    const char* args; // the run that produces the frame
+};
+
+// Escape leaves the menu for nowhere, so rooms are reached with --room.
+const Shot kShots[] = {
+    {"menu", "--frames 100"},
+    {"credits", "--room room_credits --frames 60"},
+    {"intro", "--room room_intro --frames 240"},
+    {"intro1", "--room room_intro1 --frames 60"},
+    {"gameover", "--room room_gameover --frames 60"},
+    {"youwin", "--room room_youwin --frames 60"},
+    {"farm_day", "--room room_farm --frames 400"},
+    {"farm_dusk", "--room room_farm --frames 11400"},
+    {"farm_night", "--room room_farm --frames 11950"},
+};
+
+SDL_Surface* load(const fs::path& p) {
+    SDL_Surface* s = IMG_Load(p.c_str());
+    if (!s) return nullptr;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+// Fraction of pixels whose largest channel difference exceeds `tolerance`; writes a picture of them.
+double differing(SDL_Surface* a, SDL_Surface* b, int tolerance, const fs::path& diff_out) {
+    if (a->w != b->w || a->h != b->h) return 1;
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, a->w, a->h, 32, SDL_PIXELFORMAT_RGBA32);
+    long bad = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            auto* pa = static_cast<Uint8*>(a->pixels) + y * a->pitch + x * 4;
+            auto* pb = static_cast<Uint8*>(b->pixels) + y * b->pitch + x * 4;
+            auto* pd = static_cast<Uint8*>(d->pixels) + y * d->pitch + x * 4;
+            int m = 0;
+            for (int c = 0; c < 3; ++c) m = std::max(m, std::abs(pa[c] - pb[c]));
+            bool off = m > tolerance;
+            bad += off;
+            pd[0] = off ? 255 : pa[0] / 4, pd[1] = off ? 0 : pa[1] / 4, pd[2] = off ? 255 : pa[2] / 4, pd[3] = 255;
+        }
+    if (bad) IMG_SavePNG(d, diff_out.c_str());
+    SDL_FreeSurface(d);
+    return double(bad) / (double(a->w) * a->h);
+}
+
+class Screenshots : public ::testing::TestWithParam<Shot> {};
+
+} // namespace
+
+TEST_P(Screenshots, MatchTheReference) {
+    const Shot& s = GetParam();
+    fs::path out = fs::path(testing::TempDir()) / (std::string("na_shot_") + s.name + ".png");
+    fs::path ref = fs::path(NA_SOURCE_DIR) / "tests" / "reference" / (std::string(s.name) + ".png");
+    fs::remove(out);
+    std::string cmd = std::string(NA_GAME_BINARY) + " --headless --seed 11 " + s.args + " --screenshot " + out.string() +
+                      " >/dev/null 2>&1";
+    int st = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd;
+    ASSERT_TRUE(fs::exists(out));
+    const char* update = std::getenv("NA_UPDATE_REFERENCES");
+    if (update && *update == '1') {
+        fs::create_directories(ref.parent_path());
+        fs::copy_file(out, ref, fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "reference written: " << ref;
+    }
+    ASSERT_TRUE(fs::exists(ref)) << "no reference " << ref << " (run with NA_UPDATE_REFERENCES=1)";
+    SDL_Surface* a = load(out);
+    SDL_Surface* b = load(ref);
+    ASSERT_TRUE(a && b);
+    fs::path diff = fs::path(testing::TempDir()) / (std::string("na_shot_") + s.name + "_diff.png");
+    double frac = differing(a, b, 8, diff);
+    EXPECT_LT(frac, 0.002) << s.name << ": " << frac * 100 << "% of pixels differ; frame " << out << ", difference "
+                           << diff;
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, Screenshots, ::testing::ValuesIn(kShots),
+                         [](const testing::TestParamInfo<Shot>& i) { return std::string(i.param.name); });
