@@ -2,34 +2,19 @@
 // line, and a recorded bot game that replays headless to the very same state.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <string>
 
+#include "run_command.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out; // stdout and stderr together
-};
-
-Outcome run(const std::string& args) {
-    std::string cmd = std::string(NA_GAME_BINARY) + " " + args + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+Outcome run(const std::string& args) { return run_command(std::string(NA_GAME_BINARY) + " " + args); }
 
 std::string temp(const std::string& name) {
     return (std::filesystem::path(testing::TempDir()) /
