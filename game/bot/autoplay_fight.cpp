@@ -163,7 +163,7 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
     rt::with<par_enemy>([&](par_enemy& e) {
         double d = rt::point_distance(p.x, p.y, e.x, e.y);
         double s = d;
-        if (e.object_index == obj_enemy_peon_planthunter::type) s *= 0.35;
+        if (e.object_index == obj_enemy_peon_planthunter::type) s *= 0.05; // the harvest first
         if (e.object_index == obj_enemy_hulk_shotgun::type && d < 260) s *= 0.6;
         if (s < best) best = s, tgt = &e;
     });
