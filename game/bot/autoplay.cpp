@@ -75,12 +75,13 @@ void Autoplay::steer(Wish& w, const par_player& p, double gx, double gy, double 
                     // Hold this way until the step on the ground and see what is there then.
                     double x = std::clamp(x1, 32.0, 928.0), y = std::clamp(y1, 116.0, 476.0);
                     double px = p.pushX * 0.9, py = p.pushY * 0.9;
+                    const double v = p.moveSpeedBase;
                     for (int k = 1; k < n; ++k) {
-                        x = std::clamp(x + (dx * 3 + px) * f, 32.0, 928.0);
-                        y = std::clamp(y + (dy * 3 + py) * f, 116.0, 476.0);
+                        x = std::clamp(x + (dx * v + px) * f, 32.0, 928.0);
+                        y = std::clamp(y + (dy * v + py) * f, 116.0, 476.0);
                         px *= 0.9, py *= 0.9;
                     }
-                    double xl = x + (dx * 3 + px) * f, yl = y + (dy * 3 + py) * f;
+                    double xl = x + (dx * v + px) * f, yl = y + (dy * v + py) * f;
                     if (danger_at(box_at(xl, yl), n, 3))
                         cost += 1e4;
                     else if (danger_at(box_at(xl, yl), n, 8))
@@ -90,7 +91,10 @@ void Autoplay::steer(Wish& w, const par_player& p, double gx, double gy, double 
             if (plant_cost > 0 && rt::place_meeting(p, x1, y1, obj_plant::type)) cost += plant_cost;
             if (cost < best - 1e-9) best = cost, bdx = dx, bdy = dy;
         }
-    w.keys[1] = bdx<0, w.keys[3] = bdx> 0, w.keys[0] = bdy<0, w.keys[2] = bdy> 0;
+    w.keys[0] = bdy == -1; // W
+    w.keys[1] = bdx == -1; // A
+    w.keys[2] = bdy == 1;  // S
+    w.keys[3] = bdx == 1;  // D
 }
 
 void Autoplay::go(Wish& w, const par_player& p, double gx, double gy) {
