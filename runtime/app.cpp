@@ -460,7 +460,9 @@ int app_main(int argc, char** argv, GameDef game) {
                 status = 1;
             }
         }
-        if (dump.is_open() && (a.step % o.dump_every == 0 || !running)) dump << dump_world(a.step) << '\n';
+        if (dump.is_open() &&
+            (a.step % o.dump_every == 0 || !running || (o.frames > 0 && a.step >= o.frames)))
+            dump << dump_world(a.step) << '\n';
         if (o.frames > 0 && a.step >= o.frames) break;
     }
     engine_end();

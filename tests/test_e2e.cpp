@@ -111,3 +111,13 @@ TEST(EndToEnd, WithoutADisplayTheWindowedGameSaysSoAndFails) {
     EXPECT_NE(r.status, -1);
     EXPECT_NE(r.out.find("cannot open a window"), std::string::npos) << r.out;
 }
+
+TEST(EndToEnd, TheDumpAlwaysHoldsTheLastStep) {
+    std::string dump = temp("every.jsonl");
+    Outcome r = run("--headless --room room_farm --frames 250 --dump " + dump + " --dump-every 100");
+    EXPECT_EQ(r.status, 0) << r.out;
+    auto d = lines(dump);
+    ASSERT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[0].substr(0, 12), "{\"step\":100,");
+    EXPECT_EQ(d[2].substr(0, 12), "{\"step\":250,");
+}
