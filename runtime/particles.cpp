@@ -12,7 +12,7 @@
 #include "core.h"
 #include "draw.h"
 #include "maths.h"
-#include "particles_inspect.h"
+#include "particles_view.h"
 #include "particles_shapes.h"
 
 namespace rt {

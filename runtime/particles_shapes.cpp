@@ -128,8 +128,8 @@ std::vector<std::uint32_t> make_sphere() {
         const double nx = u / kRadius, ny = v / kRadius;
         const double lx = -0.45, ly = -0.55, lz = 0.70; // light from the upper left
         const double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
-        const double spec = std::pow(std::max(0.0, nz * 0.9 + diffuse * 0.1), 40) * 0.35;
-        return {clamp01(0.22 + 0.78 * diffuse + spec), 1};
+        const double specular = std::pow(std::max(0.0, nz * 0.9 + diffuse * 0.1), 40) * 0.35;
+        return {clamp01(0.22 + 0.78 * diffuse + specular), 1};
     });
 }
 

@@ -8,7 +8,7 @@
 #include "runtime/core.h"
 #include "runtime/maths.h"
 #include "runtime/particles.h"
-#include "runtime/particles_inspect.h"
+#include "runtime/particles_view.h"
 #include "runtime/particles_shapes.h"
 
 namespace {

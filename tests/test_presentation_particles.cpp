@@ -7,7 +7,7 @@
 #include "game/world/par_gameobject.h"
 #include "runtime/ds.h"
 #include "runtime/particles.h"
-#include "runtime/particles_inspect.h"
+#include "runtime/particles_view.h"
 #include "test_world_fixture.h"
 
 namespace {
