@@ -229,9 +229,10 @@ void SDLCALL device_callback(void*, Uint8* stream, int len) {
     mix_frames(m, len / 4, reinterpret_cast<int16_t*>(stream));
 }
 
+// Newest first: a gain is most often set on the voice just started.
 Voice* find_voice(Mixer& m, int handle) {
-    for (auto& v : m.voices)
-        if (v->handle == handle && v->playing()) return v.get();
+    for (auto it = m.voices.rbegin(); it != m.voices.rend(); ++it)
+        if ((*it)->handle == handle && (*it)->playing()) return it->get();
     return nullptr;
 }
 
