@@ -19,6 +19,7 @@
 #include "runtime/maths.h"
 #include "runtime/sprite.h"
 #include "runtime/world.h"
+#include "test_farm_room.h"
 
 namespace playertest {
 
@@ -56,14 +57,7 @@ inline std::vector<rt::Sprite> sprites() {
     return out;
 }
 
-inline rt::RoomDef farm_room() {
-    rt::RoomDef r;
-    r.name = "room_test_farm";
-    r.width = 960;
-    r.height = 512;
-    r.layers = {{"Background", 100, -1}, {"Instances", 0, -1}, {"Control", -100, -1}};
-    return r;
-}
+inline rt::RoomDef farm_room() { return bare_farm_room(); }
 
 class PlayerTest : public ::testing::Test {
   protected:

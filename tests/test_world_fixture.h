@@ -16,6 +16,7 @@
 #include "runtime/input.h"
 #include "runtime/sprite.h"
 #include "runtime/world.h"
+#include "test_farm_room.h"
 
 namespace worldtest {
 
@@ -47,14 +48,7 @@ inline std::vector<rt::Sprite> box_sprites() {
     return out;
 }
 
-inline rt::RoomDef farm_room() {
-    rt::RoomDef r;
-    r.name = "room_test_farm";
-    r.width = 960;
-    r.height = 512;
-    r.layers = {{"Background", 100, -1}, {"Instances", 0, -1}, {"Control", -100, -1}};
-    return r;
-}
+inline rt::RoomDef farm_room() { return bare_farm_room(); }
 
 class WorldTest : public ::testing::Test {
   protected:
