@@ -310,7 +310,7 @@ static bool is_object(int v) { return v >= 0 && v < objects().count(); }
 
 bool instance_exists(int v) {
     if (v >= kFirstInstanceId) return find(v) != nullptr;
-    if (v == all) return world_stats().instances > 0 || !world().instances.empty();
+    if (v == all) return instance_number(all) > 0;
     return is_object(v) && instance_number(v) > 0;
 }
 
