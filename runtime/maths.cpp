@@ -23,6 +23,7 @@ struct Generator {
     std::uint64_t seed = 0;
     bool forced = false;
     std::uint64_t forcedSeed = 0;
+    std::uint64_t aside[4] = {}; // the side stream, reseeded with the game's seed
 };
 
 std::uint64_t splitmix64(std::uint64_t& x) {
@@ -34,10 +35,15 @@ std::uint64_t splitmix64(std::uint64_t& x) {
 
 std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
+// The side stream starts from a different point of the same seed, so it never repeats the game's.
+constexpr std::uint64_t kAsideSalt = 0x6E69676874616372ull;
+
 void seed_state(Generator& g, std::uint64_t seed) {
     g.seed = seed;
     std::uint64_t x = seed;
     for (auto& w : g.s) w = splitmix64(x);
+    std::uint64_t y = seed ^ kAsideSalt;
+    for (auto& w : g.aside) w = splitmix64(y);
 }
 
 // The game starts on a fixed seed: until randomize() is called every run draws the same numbers.
@@ -50,8 +56,7 @@ Generator& gen() {
     return g;
 }
 
-std::uint64_t next_u64() {
-    auto& s = gen().s;
+std::uint64_t next_u64(std::uint64_t (&s)[4]) {
     const std::uint64_t result = rotl(s[1] * 5, 7) * 9;
     const std::uint64_t t = s[1] << 17;
     s[2] ^= s[0];
@@ -62,6 +67,7 @@ std::uint64_t next_u64() {
     s[3] = rotl(s[3], 45);
     return result;
 }
+std::uint64_t next_u64() { return next_u64(gen().s); }
 
 // Real in [0, 1) with 53 random bits.
 double next_unit() { return static_cast<double>(next_u64() >> 11) * 0x1.0p-53; }
@@ -137,6 +143,12 @@ double random_range(double a, double b) {
 }
 
 int irandom(double n) { return int_between(0, to_int_range(std::trunc(n))); }
+
+int irandom_aside(int count) {
+    if (count <= 1) return 0;
+    unsigned __int128 m = static_cast<unsigned __int128>(next_u64(gen().aside)) * unsigned(count);
+    return static_cast<int>(m >> 64); // the tiny bias of one multiply does not matter for music
+}
 
 int irandom_range(double a, double b) {
     return int_between(to_int_range(std::floor(a)), to_int_range(std::floor(b)));

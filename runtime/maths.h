@@ -18,6 +18,9 @@ double random(double n);                 // real in [0, n)
 double random_range(double a, double b); // real between a and b, order irrelevant
 int irandom(double n);                   // integer 0..n inclusive (n truncated; negative n gives n..0)
 int irandom_range(double a, double b);   // integer a..b inclusive
+// 0..count-1 from a side stream seeded with the game's seed: for choices outside the rules (which
+// music track plays), so they never shift the game's own sequence.
+int irandom_aside(int count);
 template <class T> T choose(std::initializer_list<T> items) {
     if (items.size() == 0) return T{};
     return *(items.begin() + irandom(double(items.size() - 1)));

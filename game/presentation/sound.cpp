@@ -24,10 +24,11 @@ const std::array<int, 3>& pool(bool day) {
     return day ? dayDefault : nightDefault;
 }
 
-// Starts a random track of the pool and returns its handle, already silent: the fade raises it.
+// Starts a random track of the pool and returns its handle, already silent: the fade raises it. The
+// track is drawn from the side stream, so the music never shifts the game's random sequence.
 int start_track(bool day) {
     const auto& tracks = pool(day);
-    int i = std::max(0, rt::irandom(double(tracks.size()) - 1));
+    int i = rt::irandom_aside(int(tracks.size()));
     int h = rt::audio_play_sound(tracks[std::size_t(i)], 100, false);
     if (h >= 0) rt::audio_sound_gain(h, 0, 0);
     return h;
