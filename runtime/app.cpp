@@ -1,5 +1,5 @@
 // The program: loads the game, opens the window (or runs headless), feeds input, paces the steps,
-// and writes dumps, screenshots and recordings.
+// and writes dumps, screenshots and recordings. The window itself lives in window.cpp.
 #include "app.h"
 
 #include <SDL2/SDL.h>
@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,20 +17,16 @@
 #include "input.h"
 #include "maths.h"
 #include "particles.h"
+#include "screenshot.h"
 #include "sprite.h"
+#include "window.h"
 #include "world.h"
 
 namespace rt {
 namespace {
 
-constexpr int kViewW = 960, kViewH = 512;
-
 struct App {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     SDL_Surface* soft_surface = nullptr; // headless screenshots
-    bool fullscreen_wanted = false;
-    bool windowed_forced = false;
     std::ofstream record;
     long long step = 0;
     bool loaded = false;
@@ -62,155 +57,6 @@ void apply(const InputEvent& e) {
     }
 }
 
-int sdl_key_to_code(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
-    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
-    if (k == SDLK_ESCAPE) return vk_escape;
-    if (k == SDLK_SPACE) return vk_space;
-    if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return vk_enter;
-    return -1;
-}
-
-int sdl_button(Uint8 b) {
-    if (b == SDL_BUTTON_LEFT) return mb_left;
-    if (b == SDL_BUTTON_RIGHT) return mb_right;
-    if (b == SDL_BUTTON_MIDDLE) return mb_middle;
-    return -1;
-}
-
-double clampd(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
-
-void apply_fullscreen() {
-    App& a = app();
-    if (!a.window) return;
-    bool on = a.fullscreen_wanted && !a.windowed_forced;
-    SDL_SetWindowFullscreen(a.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-}
-
-// Reads SDL events into input; returns false when the window is closed.
-bool poll_window(long long next_step) {
-    App& a = app();
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        InputEvent e;
-        e.step = next_step;
-        switch (ev.type) {
-        case SDL_QUIT:
-            return false;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (ev.key.repeat) break;
-            bool down = ev.type == SDL_KEYDOWN;
-            SDL_Keycode k = ev.key.keysym.sym;
-            bool alt = ev.key.keysym.mod & KMOD_ALT;
-            if (down && (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))) {
-                a.windowed_forced = false;
-                a.fullscreen_wanted = !(SDL_GetWindowFlags(a.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-                apply_fullscreen();
-                break;
-            }
-            if (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) break; // the Enter of Alt+Enter stays out
-            int code = sdl_key_to_code(k);
-            if (code < 0) break;
-            e.kind = down ? InputEvent::KeyDown : InputEvent::KeyUp;
-            e.a = code;
-            app_feed(e);
-            break;
-        }
-        case SDL_MOUSEMOTION:
-            e.kind = InputEvent::MouseMove;
-            e.x = clampd(ev.motion.x, 0, kViewW - 1);
-            e.y = clampd(ev.motion.y, 0, kViewH - 1);
-            app_feed(e);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            e.a = sdl_button(ev.button.button);
-            if (e.a < 0) break;
-            e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown : InputEvent::MouseUp;
-            app_feed(e);
-            break;
-        default:
-            break;
-        }
-    }
-    return true;
-}
-
-bool open_window(bool windowed, std::string& error) {
-    App& a = app();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window (no display?): ") + SDL_GetError() +
-                "\nRun with --headless to play without a screen.";
-        return false;
-    }
-    // SDL falls back to an invisible off-screen driver when there is no display; a player would see
-    // nothing, so that only counts when asked for explicitly.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
-        !(asked && *asked)) {
-        error = "cannot open a window: no display found (is DISPLAY or WAYLAND_DISPLAY set?)\n"
-                "Run with --headless to play without a screen.";
-        return false;
-    }
-    a.windowed_forced = windowed;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // A window is the largest whole multiple of the view that fits the desktop comfortably.
-    // Full screen, it is as big as the desktop from the start, so it fills the screen even where no
-    // window manager answers the full-screen request.
-    int scale = 1;
-    SDL_DisplayMode dm{};
-    bool have_mode = SDL_GetDesktopDisplayMode(0, &dm) == 0;
-    if (have_mode)
-        while ((scale + 1) * kViewW <= dm.w * 9 / 10 && (scale + 1) * kViewH <= dm.h * 9 / 10) ++scale;
-    int w = kViewW * scale, h = kViewH * scale;
-    if (!windowed && have_mode) w = dm.w, h = dm.h;
-    a.window = SDL_CreateWindow("Nightacre", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!a.window) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
-    }
-    a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!a.renderer) a.renderer = SDL_CreateRenderer(a.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!a.renderer) {
-        error = std::string("cannot create a renderer: ") + SDL_GetError();
-        return false;
-    }
-    SDL_RenderSetLogicalSize(a.renderer, kViewW, kViewH);
-    SDL_RenderSetIntegerScale(a.renderer, SDL_TRUE);
-    return true;
-}
-
-// Keeps integer scaling only while the window holds at least one whole multiple of the view.
-void update_integer_scale() {
-    App& a = app();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(a.renderer, &w, &h);
-    SDL_RenderSetIntegerScale(a.renderer, (w >= kViewW && h >= kViewH) ? SDL_TRUE : SDL_FALSE);
-}
-
-bool save_png(const std::string& file, std::string& error) {
-    App& a = app();
-    SDL_Surface* s = a.soft_surface;
-    SDL_Surface* shot = nullptr;
-    if (!s) {
-        shot = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_RenderReadPixels(a.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
-        s = shot;
-    }
-    int rc = IMG_SavePNG(s, file.c_str());
-    if (shot) SDL_FreeSurface(shot);
-    if (rc != 0) {
-        error = "cannot write screenshot " + file + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
-}
-
 bool read_file(const std::string& path, std::string& out) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return false;
@@ -225,15 +71,6 @@ bool read_file(const std::string& path, std::string& out) {
 void app_feed(const InputEvent& e) {
     apply(e);
     if (app().record.is_open()) app().record << format_input_event(e) << '\n';
-}
-
-void window_set_fullscreen(bool on) {
-    app().fullscreen_wanted = on;
-    apply_fullscreen();
-}
-bool window_get_fullscreen() { return app().fullscreen_wanted && !app().windowed_forced; }
-void window_set_cursor(int cursor) {
-    if (app().window) SDL_ShowCursor(cursor == cr_none ? SDL_DISABLE : SDL_ENABLE);
 }
 
 std::string find_data_dir(const std::string& option, const char* argv0) {
@@ -353,16 +190,15 @@ int app_main(int argc, char** argv, GameDef game) {
         draw_set_renderer(nullptr, ignored);
         if (soft) SDL_DestroyRenderer(soft);
         if (a.soft_surface) SDL_FreeSurface(a.soft_surface);
-        if (a.renderer) SDL_DestroyRenderer(a.renderer);
-        if (a.window) SDL_DestroyWindow(a.window);
-        soft = nullptr, a.soft_surface = nullptr, a.renderer = nullptr, a.window = nullptr;
+        window_close();
+        soft = nullptr, a.soft_surface = nullptr;
         fonts_close();
         IMG_Quit();
         SDL_Quit();
     };
     // The contact sheet and sound rendering need no window.
     bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
-    if (needs_window && !open_window(o.windowed, error)) {
+    if (needs_window && !window_open(o.windowed, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
         teardown();
         return 1;
@@ -377,7 +213,7 @@ int app_main(int argc, char** argv, GameDef game) {
         a.soft_surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_ARGB8888);
         soft = SDL_CreateSoftwareRenderer(a.soft_surface);
     }
-    if (!draw_set_renderer(needs_window ? a.renderer : soft, error)) {
+    if (!draw_set_renderer(needs_window ? window_renderer() : soft, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
         teardown();
         return 1;
@@ -429,7 +265,7 @@ int app_main(int argc, char** argv, GameDef game) {
     while (running) {
         long long next = a.step + 1;
         if (!o.headless) {
-            if (!poll_window(next)) break;
+            if (!window_poll(next)) break;
             auto now = clock::now();
             behind += std::chrono::duration<double>(now - last).count();
             last = now;
@@ -449,13 +285,10 @@ int app_main(int argc, char** argv, GameDef game) {
         if (o.headless) draw_set_output(shot_due);
         running = engine_step();
         audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
-        if (!o.headless) {
-            update_integer_scale();
-            SDL_RenderPresent(a.renderer);
-        }
+        if (!o.headless) window_present();
         for (auto& [file, at] : o.screenshots) {
             bool last_frame = at < 0 && (!running || (o.frames > 0 && a.step >= o.frames));
-            if ((at == a.step || last_frame) && !save_png(file, error)) {
+            if ((at == a.step || last_frame) && !save_png(a.soft_surface, window_renderer(), file, error)) {
                 std::fprintf(stderr, "nightacre: %s\n", error.c_str());
                 status = 1;
             }

@@ -1,0 +1,22 @@
+// The game's window: opening it full screen or windowed, its events turned into input, full-screen
+// toggling and the picture's scale inside it.
+#pragma once
+
+#include <string>
+
+struct SDL_Renderer;
+
+namespace rt {
+
+constexpr int kViewW = 960, kViewH = 512; // the one fixed view every room is seen through
+
+// Opens the window and its renderer; on failure says why (no display, no renderer).
+bool window_open(bool windowed, std::string& error);
+void window_close();
+SDL_Renderer* window_renderer(); // null without a window
+// Reads the window's events into input for the step about to run; false when the window is closed.
+bool window_poll(long long next_step);
+// Shows the frame just drawn.
+void window_present();
+
+} // namespace rt
