@@ -197,6 +197,7 @@ int app_main(int argc, char** argv, GameDef game) {
         SDL_Quit();
     };
     // The contact sheet and sound rendering need no window.
+    if (!o.scale.empty()) window_set_scale_mode(o.scale == "integer" ? ScaleMode::Integer : ScaleMode::Sharp);
     bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
     if (needs_window && !window_open(o.windowed, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());

@@ -43,6 +43,7 @@ struct Options {
     std::string asset_sheet;
     std::string data_dir;
     bool autoplay = false;
+    std::string scale; // --scale: "sharp" or "integer"; empty when not given (the setting holds)
     bool help = false, version = false;
 };
 

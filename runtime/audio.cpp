@@ -189,8 +189,10 @@ void advance_voice(Voice& v, const Sound& s, int frames) {
     if (!v.done) {
         v.pos += frames;
         if (v.pos >= s.info.frames) {
-            if (v.loop && s.info.frames > 0) v.pos %= s.info.frames;
-            else v.done = true;
+            if (v.loop && s.info.frames > 0)
+                v.pos %= s.info.frames;
+            else
+                v.done = true;
         }
     }
     v.gain.advance(frames);

@@ -12,8 +12,8 @@
 #include "core.h"
 #include "draw.h"
 #include "maths.h"
-#include "particles_view.h"
 #include "particles_shapes.h"
+#include "particles_view.h"
 
 namespace rt {
 

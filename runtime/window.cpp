@@ -17,6 +17,7 @@ struct Window {
     SDL_Renderer* renderer = nullptr;
     bool fullscreen_wanted = false;
     bool windowed_forced = false;
+    ScaleMode scale = ScaleMode::Sharp;
 };
 
 Window& win() {
@@ -174,6 +175,8 @@ void window_set_fullscreen(bool on) {
     win().fullscreen_wanted = on;
     apply_fullscreen();
 }
+void window_set_scale_mode(ScaleMode mode) { win().scale = mode; }
+ScaleMode window_get_scale_mode() { return win().scale; }
 bool window_get_fullscreen() { return win().fullscreen_wanted && !win().windowed_forced; }
 void window_set_cursor(int cursor) {
     if (win().window) SDL_ShowCursor(cursor == cr_none ? SDL_DISABLE : SDL_ENABLE);

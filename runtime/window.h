@@ -10,6 +10,13 @@ namespace rt {
 
 constexpr int kViewW = 960, kViewH = 512; // the one fixed view every room is seen through
 
+// How the view is scaled to the window: Sharp fills one side (whole multiples when they fill at
+// least 90 %, else nearest-neighbour up to the next whole multiple and one smooth step down);
+// Integer keeps whole multiples only (below 1x it fits the view down smoothly).
+enum class ScaleMode { Sharp, Integer };
+void window_set_scale_mode(ScaleMode mode);
+ScaleMode window_get_scale_mode();
+
 // Opens the window and its renderer; on failure says why (no display, no renderer).
 bool window_open(bool windowed, std::string& error);
 void window_close();

@@ -1,5 +1,5 @@
-// The world: live instances in creation order, per-type lists for fast `with` and counting, the
-// room sequence, and the step that runs every event phase in the runtime's fixed order.
+// The world: live instances in creation order, per-type lists for fast `with` and counting, and
+// the step that runs every event phase in the runtime's fixed order. Rooms live in rooms.cpp.
 #include "world.h"
 
 #include <algorithm>
@@ -23,15 +23,6 @@ World& world() {
 
 namespace {
 
-constexpr int kMaxRoomSide = 1 << 16;
-
-void warn_once(const std::string& what) {
-    static std::vector<std::string> seen;
-    if (std::find(seen.begin(), seen.end(), what) != seen.end()) return;
-    seen.push_back(what);
-    std::fprintf(stderr, "nightacre: warning: %s\n", what.c_str());
-}
-
 // Runs fn for every instance alive when the phase started; instances created during the phase
 // wait for the next one, destroyed ones are skipped.
 template <class F> void each_live(F&& fn) {
@@ -47,177 +38,11 @@ void next_phase() { ++world().phase; }
 
 } // namespace
 
-void register_creation_code(const std::string& name, CreationCode code) {
-    world().codes[name] = std::move(code);
-}
-
-// ---- rooms -------------------------------------------------------------------------------------
-
-void rooms_set(std::vector<RoomDef> defs) {
-    World& w = world();
-    w.rooms = std::move(defs);
-    w.views.assign(w.rooms.size(), RoomViews{});
-}
-
-int room_count() { return int(world().rooms.size()); }
-const RoomDef& room_def(int r) { return world().rooms.at(std::size_t(r)); }
-int room_find(const std::string& name) {
-    const auto& rs = world().rooms;
-    for (std::size_t i = 0; i < rs.size(); ++i)
-        if (rs[i].name == name) return int(i);
-    return -1;
-}
-
-bool room_parse(const std::string& text, const std::string& file, RoomDef& out, std::string& error) {
-    std::istringstream in(text);
-    std::string line;
-    int lineno = 0;
-    auto fail = [&](const std::string& msg) {
-        error = file + ":" + std::to_string(lineno) + ": " + msg;
-        return false;
-    };
-    while (std::getline(in, line)) {
-        ++lineno;
-        auto hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
-        std::istringstream ls(line);
-        std::string word;
-        if (!(ls >> word)) continue;
-        if (word == "size") {
-            if (!(ls >> out.width >> out.height) || out.width <= 0 || out.height <= 0)
-                return fail("expected `size WIDTH HEIGHT`");
-            // The collision grid covers the room; a corrupt size must not ask for billions of cells.
-            if (out.width > kMaxRoomSide || out.height > kMaxRoomSide)
-                return fail("room size " + std::to_string(out.width) + " x " + std::to_string(out.height) +
-                            " is larger than " + std::to_string(kMaxRoomSide) + " a side");
-        } else if (word == "speed") {
-            if (!(ls >> out.speed) || out.speed <= 0) return fail("expected `speed STEPS_PER_SECOND`");
-        } else if (word == "colour") {
-            if (!(ls >> out.colour)) return fail("expected `colour VALUE`");
-        } else if (word == "layer") {
-            LayerDef l;
-            if (!(ls >> l.name >> l.depth)) return fail("expected `layer NAME DEPTH [BACKGROUND]`");
-            std::string bg;
-            if (ls >> bg) {
-                l.background = sprite_find(bg);
-                if (l.background < 0) return fail("unknown background sprite `" + bg + "`");
-            }
-            out.layers.push_back(l);
-        } else if (word == "instance") {
-            PlacedInstance p;
-            std::string obj;
-            if (!(ls >> p.layer >> obj >> p.x >> p.y))
-                return fail("expected `instance LAYER OBJECT X Y [CODE]`");
-            p.object = objects().find(obj);
-            if (p.object < 0) return fail("unknown object `" + obj + "`");
-            bool known = std::any_of(out.layers.begin(), out.layers.end(),
-                                     [&](const LayerDef& l) { return l.name == p.layer; });
-            if (!known) return fail("unknown layer `" + p.layer + "` (declare layers before instances)");
-            ls >> p.code;
-            if (!p.code.empty() && !world().codes.count(p.code))
-                return fail("unknown creation code `" + p.code + "`");
-            out.instances.push_back(p);
-        } else {
-            return fail("unknown keyword `" + word + "`");
-        }
-        std::string extra;
-        if (ls >> extra) return fail("unexpected `" + extra + "`");
-    }
-    return true;
-}
-
-bool rooms_load(const std::string& dir, const std::vector<std::string>& names, std::string& error) {
-    std::vector<RoomDef> defs;
-    for (const auto& name : names) {
-        std::string path = dir + "/" + name + ".room";
-        std::ifstream f(path);
-        if (!f) {
-            error = "cannot read room file " + path;
-            return false;
-        }
-        std::stringstream ss;
-        ss << f.rdbuf();
-        RoomDef def;
-        def.name = name;
-        if (!room_parse(ss.str(), path, def, error)) return false;
-        defs.push_back(std::move(def));
-    }
-    rooms_set(std::move(defs));
-    return true;
-}
-
-int room() { return world().current; }
-int room_width() { return world().current >= 0 ? room_def(world().current).width : 0; }
-int room_height() { return world().current >= 0 ? room_def(world().current).height : 0; }
-int room_speed() { return world().current >= 0 ? room_def(world().current).speed : 60; }
-int room_last() { return room_count() - 1; }
-bool room_exists(int r) { return r >= 0 && r < room_count(); }
-double mouse_x() { return input_mouse_x() + view_x(); }
-double mouse_y() { return input_mouse_y() + view_y(); }
-
-void room_goto(int r) {
-    if (!room_exists(r)) {
-        warn_once("room_goto: no room " + std::to_string(r));
-        return;
-    }
-    world().pending_room = r;
-}
-void room_goto_next() {
-    int next = world().current + 1;
-    if (!room_exists(next)) {
-        warn_once("room_goto_next: no room after the last one");
-        return;
-    }
-    room_goto(next);
-}
-void room_restart() { room_goto(world().current); }
-void game_end() { world().end_requested = true; }
-bool room_change_pending() { return world().pending_room >= 0; }
-int room_pending_target() { return world().pending_room; }
-bool game_end_requested() { return world().end_requested; }
-void world_redirect_first_change(int r) { world().redirect = r; }
-
-int camera_create_view(double x, double y, double w, double h, double, int, double, double, double, double) {
-    world().cameras.push_back({x, y, w, h});
-    return int(world().cameras.size()) - 1;
-}
-void room_set_view_enabled(int r, bool on) {
-    if (room_exists(r)) world().views[std::size_t(r)].enabled = on;
-}
-void room_set_viewport(int r, int view, bool visible, int x, int y, int w, int h) {
-    if (!room_exists(r) || view < 0 || view >= 8) return;
-    auto& v = world().views[std::size_t(r)].views[view];
-    v.visible = visible;
-    v.x = x, v.y = y, v.w = w, v.h = h;
-}
-void room_set_camera(int r, int view, int camera) {
-    if (!room_exists(r) || view < 0 || view >= 8) return;
-    world().views[std::size_t(r)].views[view].camera = camera;
-}
-static const Camera* current_camera() {
-    World& w = world();
-    if (w.current < 0) return nullptr;
-    const RoomViews& rv = w.views[std::size_t(w.current)];
-    int cam = rv.views[0].camera;
-    if (!rv.enabled || cam < 0 || cam >= int(w.cameras.size())) return nullptr;
-    return &w.cameras[std::size_t(cam)];
-}
-double view_x() { return current_camera() ? current_camera()->x : 0; }
-double view_y() { return current_camera() ? current_camera()->y : 0; }
-
-int layer_get_id(const std::string& name) {
-    for (const auto& l : world().layers)
-        if (l.name == name) return l.id;
-    return -1;
-}
-double layer_get_depth(int layer) {
-    for (const auto& l : world().layers)
-        if (l.id == layer) return l.depth;
-    return 0;
-}
-bool layer_exists(int layer) {
-    const auto& ls = world().layers;
-    return std::any_of(ls.begin(), ls.end(), [&](const Layer& l) { return l.id == layer; });
+void warn_once(const std::string& what) {
+    static std::vector<std::string> seen;
+    if (std::find(seen.begin(), seen.end(), what) != seen.end()) return;
+    seen.push_back(what);
+    std::fprintf(stderr, "nightacre: warning: %s\n", what.c_str());
 }
 
 // ---- instances ---------------------------------------------------------------------------------

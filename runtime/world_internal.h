@@ -1,4 +1,4 @@
-// The world's private state, shared by world.cpp and collision.cpp.
+// The world's private state, shared by the world, its rooms and its collision queries.
 #pragma once
 
 #include <memory>
@@ -88,5 +88,6 @@ struct World {
 
 World& world();
 void grid_insert(Instance* in);
+void warn_once(const std::string& what); // one warning line per distinct message
 
 } // namespace rt
