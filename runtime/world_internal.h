@@ -1,4 +1,5 @@
-// The world's private state, shared by the world, its rooms and its collision queries.
+// The world's private state, shared by the step, the instance store, the rooms and the collision
+// queries.
 #pragma once
 
 #include <memory>
@@ -6,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "broad_phase.h"
 #include "world.h"
 
 namespace rt {
@@ -30,35 +32,6 @@ struct RoomViews {
     } views[8];
 };
 
-// Uniform grid over the room indexing instance boxes for the collision queries. It is rebuilt
-// lazily at the first query of each event phase; instances created meanwhile are added at once.
-// Queries widen their search by kMove, so an instance that moved that far since the rebuild is still
-// found; the exact test always uses current positions.
-struct SpatialGrid {
-    static constexpr double kCell = 64;
-    // How far an instance may move within one event phase and still be found by the grid.
-    static constexpr double kMove = 32;
-    int cols = 0, rows = 0;
-    // Cell c holds items[start[c] .. start[c + 1]): one flat array, rebuilt without allocating.
-    std::vector<int> start;
-    // Each entry keeps the box and type it had at the rebuild, so most candidates are turned away
-    // without touching the instance itself.
-    struct Entry {
-        double l, t, r, b;
-        Instance* in;
-        int object;
-    };
-    std::vector<Entry> items;
-    std::vector<Instance*> extra; // created since the last rebuild, checked by every query
-    std::vector<int> spans;       // rebuild scratch: per boxed instance its cell range
-    std::vector<Entry> boxed;     // rebuild scratch: the instances that have a box
-    void build(const std::vector<std::unique_ptr<Instance>>& instances, int w, int h);
-    void insert(Instance* in) { extra.push_back(in); }
-    template <class F> void visit(double l, double t, double r, double b, F&& fn) const;
-    int cell_x(double x) const;
-    int cell_y(double y) const;
-};
-
 struct World {
     std::vector<RoomDef> rooms;
     std::vector<RoomViews> views;
@@ -81,13 +54,20 @@ struct World {
     WorldStats stats;
     std::unordered_map<std::string, CreationCode> codes;
 
-    SpatialGrid grid;
-    long long phase = 0;       // bumped at every event phase
-    long long grid_phase = -1; // phase the grid was built in, -1 when stale
+    BroadPhase broad;
+    long long phase = 0; // bumped at every event phase
 };
 
-World& world();
-void grid_insert(Instance* in);
+// One world for the process; a plain object rather than a function's static, as it is reached on
+// every event and every query.
+extern World the_world;
+inline World& world() { return the_world; }
+
 void warn_once(const std::string& what); // one warning line per distinct message
+
+// The instance store's side of the step and of room changes (world_store.cpp).
+void mark_dead(Instance* in);
+void run_clean_up(Instance* in);
+void sweep(); // removes the dead instances
 
 } // namespace rt
