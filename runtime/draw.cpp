@@ -235,6 +235,7 @@ bool draw_set_renderer(SDL_Renderer* renderer, std::string& error) {
 
 SDL_Renderer* draw_renderer() { return d().r; }
 void draw_set_output(bool on) { d().output = on; }
+bool draw_output() { return d().output || d().log_on; }
 long long draw_call_count() { return d().calls; }
 void draw_log_enable(bool on) { d().log_on = on; }
 const std::string& draw_log() { return d().log; }

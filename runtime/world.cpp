@@ -174,25 +174,25 @@ void world_draw() {
     draw_clear(room_def(w.current).colour);
     // Everything drawn at a depth: layer backgrounds, particle systems and visible instances,
     // highest depth first; within a depth backgrounds, then systems, then instances in creation order.
-    struct Item {
-        double depth;
-        int kind; // 0 background, 1 particle system, 2 instance
-        int index;
-        Instance* inst;
-    };
-    std::vector<Item> items;
-    items.reserve(w.instances.size() + w.layers.size() + 4);
-    for (const auto& l : w.layers)
-        if (l.background >= 0) items.push_back({l.depth, 0, l.background, nullptr});
-    for (int ps : part_system_list()) items.push_back({part_system_get_depth(ps), 1, ps, nullptr});
+    const bool shown = draw_output(); // backgrounds and particles are only pixels
+    std::vector<DrawItem>& items = w.draw_items;
+    items.clear();
+    if (shown) {
+        for (const auto& l : w.layers)
+            if (l.background >= 0) items.push_back({l.depth, 0, int(items.size()), l.background, nullptr});
+        for (int ps : part_system_list())
+            items.push_back({part_system_get_depth(ps), 1, int(items.size()), ps, nullptr});
+    }
     for (auto& i : w.instances)
-        if (!i->dead && i->visible) items.push_back({i->depth, 2, 0, i.get()});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (!i->dead && i->visible) items.push_back({i->depth, 2, int(items.size()), 0, i.get()});
+    // The place in the list breaks ties, so the order is that of a stable sort without its buffer.
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
-        return a.kind < b.kind;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.seq < b.seq;
     });
     next_phase();
-    for (const Item& it : items) {
+    for (const DrawItem& it : items) {
         if (it.kind == 0)
             draw_sprite_raw(it.index, 0, 0, 0, 1, 1, 0, c_white, 1);
         else if (it.kind == 1)

@@ -32,6 +32,15 @@ struct RoomViews {
     } views[8];
 };
 
+// One thing drawn at a depth: a layer background, a particle system or a visible instance.
+struct DrawItem {
+    double depth;
+    int kind; // 0 background, 1 particle system, 2 instance
+    int seq;  // place in the list before sorting
+    int index;
+    Instance* inst;
+};
+
 struct World {
     std::vector<RoomDef> rooms;
     std::vector<RoomViews> views;
@@ -55,7 +64,8 @@ struct World {
     std::unordered_map<std::string, CreationCode> codes;
 
     BroadPhase broad;
-    long long phase = 0; // bumped at every event phase
+    std::vector<DrawItem> draw_items; // world_draw's list, kept to save allocating it every frame
+    long long phase = 0;              // bumped at every event phase
 };
 
 // One world for the process; a plain object rather than a function's static, as it is reached on
