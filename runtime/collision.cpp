@@ -9,20 +9,15 @@
 
 namespace rt {
 
-// The box relative to the instance's position, worked out again only when its mask, scales or angle
-// changed.
-static const Instance::MaskBox& mask_box(const Instance& in) {
+// Works out the box relative to the instance's position for its current mask, scales and angle.
+static void remake_mask_box(const Instance& in, int spr) {
     Instance::MaskBox& m = in.mask_box;
-    const int spr = in.mask_index >= 0 ? in.mask_index : in.sprite_index;
-    if (m.known && m.sprite == spr && m.xscale == in.image_xscale && m.yscale == in.image_yscale &&
-        m.angle == in.image_angle)
-        return m;
     m.known = true;
     m.sprite = spr;
     m.xscale = in.image_xscale, m.yscale = in.image_yscale, m.angle = in.image_angle;
     const Sprite* sp = sprite_ptr(spr);
     m.has = sp && sp->has_mask;
-    if (!m.has) return m;
+    if (!m.has) return;
     const Sprite& s = *sp;
     // Corners relative to the origin, scaled; mirrored scales swap the edges.
     double l = in.image_xscale * (s.mask_l - s.xorigin);
@@ -44,6 +39,16 @@ static const Instance::MaskBox& mask_box(const Instance& in) {
         l = nl, r = nr, t = nt, b = nb;
     }
     m.l = l, m.t = t, m.r = r, m.b = b;
+}
+
+// The box relative to the instance's position, worked out again only when its mask, scales or angle
+// changed.
+static inline const Instance::MaskBox& mask_box(const Instance& in) {
+    const Instance::MaskBox& m = in.mask_box;
+    const int spr = in.mask_index >= 0 ? in.mask_index : in.sprite_index;
+    if (!(m.known && m.sprite == spr && m.xscale == in.image_xscale && m.yscale == in.image_yscale &&
+          m.angle == in.image_angle))
+        remake_mask_box(in, spr);
     return m;
 }
 

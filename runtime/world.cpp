@@ -112,6 +112,7 @@ void world_step() {
     next_phase();
     each_live([](Instance& i) {
         for (int a = 0; a < 12 && !i.dead; ++a) {
+            if (i.alarm[std::size_t(a)] <= -1) continue; // off, the common case: trunc stays below 0
             double v = std::trunc(i.alarm[std::size_t(a)]);
             if (v < 0) continue;
             v -= 1;

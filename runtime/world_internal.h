@@ -2,6 +2,7 @@
 // queries.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,9 +52,11 @@ struct World {
 
     std::vector<std::unique_ptr<Instance>> instances; // creation order; dead ones until the sweep
     std::unordered_map<int, Instance*> by_id;
-    std::vector<std::vector<Instance*>> by_type; // per type, its instances and its descendants'
-    std::vector<int> live_count;                 // per type, live instances including descendants
-    int live_total = 0;                          // every live instance
+    // Per type, its instances and its descendants'. A deque, so a list stays where it is when types
+    // registered later make room for theirs (`with` loops hold on to a list).
+    std::deque<std::vector<Instance*>> by_type;
+    std::vector<int> live_count; // per type, live instances including descendants
+    int live_total = 0;          // every live instance
     int next_id = kFirstInstanceId;
     bool any_dead = false;
 

@@ -138,6 +138,12 @@ void for_each(int v, const std::function<void(Instance&)>& fn) {
     }
 }
 
+const std::vector<Instance*>* family_list(int object) {
+    World& w = world();
+    if (!is_object(object) || std::size_t(object) >= w.by_type.size()) return nullptr;
+    return &w.by_type[std::size_t(object)];
+}
+
 Instance* first(int object) { return instance_find(object, 0); }
 
 Instance* instance_find(int object, int n) {

@@ -277,22 +277,35 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
         for (double x = 40; x <= 920; x += 40) spots.push_back({x, farm::kLaneY});
         spots.push_back({goal_x_, goal_y_});
         double bc = 1e18;
-        for (auto [cx, cy] : spots) {
-            bool lane = cy <= farm::kLaneMaxY;
-            double d = rt::point_distance(cx, cy, tgt->x, tgt->y);
-            double c = walk_length(p.x, p.y, cx, cy) / 3;
-            double z = lane && cx > 280 && cx < 744 ? 10 : 32;
-            if (pick != 1 && !clear_line(cx, cy - 20 - z, tx, ty, 40)) c += 400;
-            if (d < lo) c += (lo - d) * 2;
-            if (d > hi) c += d - hi;
-            c += lane ? 40 : (466 - cy) * 0.15;
-            c += rt::point_distance(cx, cy, goal_x_, goal_y_) * 0.2;
-            rt::with<par_enemy>([&](par_enemy& e) {
-                double de = rt::point_distance(cx, cy, e.x, e.y);
-                double keep = e.object_index == obj_enemy_hulk_shotgun::type ? 180 : 100;
-                if (&e != tgt && de < keep) c += (keep - de) * 2;
-            });
-            if (c < bc) bc = c, gx = cx, gy = cy;
+        for (const auto& spot : spots) {
+            const double cx = spot.first, cy = spot.second; // plain copies: lambdas capture them
+            const bool lane = cy <= farm::kLaneMaxY;
+            // The spot's cost, summed in one fixed order; a blocked line of fire adds 400 after the walk.
+            auto cost = [&](bool blocked) {
+                double d = rt::point_distance(cx, cy, tgt->x, tgt->y);
+                double c = walk_length(p.x, p.y, cx, cy) / 3;
+                if (blocked) c += 400;
+                if (d < lo) c += (lo - d) * 2;
+                if (d > hi) c += d - hi;
+                c += lane ? 40 : (466 - cy) * 0.15;
+                c += rt::point_distance(cx, cy, goal_x_, goal_y_) * 0.2;
+                rt::with<par_enemy>([&](par_enemy& e) {
+                    double de = rt::point_distance(cx, cy, e.x, e.y);
+                    double keep = e.object_index == obj_enemy_hulk_shotgun::type ? 180 : 100;
+                    if (&e != tgt && de < keep) c += (keep - de) * 2;
+                });
+                return c;
+            };
+            // Rounded sums only grow with what is added, so a spot no cheaper than the best even
+            // with a clear line cannot win, and its line of fire need not be traced.
+            double c = cost(false);
+            if (!(c < bc)) continue;
+            const double z = lane && cx > 280 && cx < 744 ? 10 : 32;
+            if (pick != 1 && !clear_line(cx, cy - 20 - z, tx, ty, 40)) {
+                c = cost(true);
+                if (!(c < bc)) continue;
+            }
+            bc = c, gx = cx, gy = cy;
         }
     }
     goal_x_ = gx, goal_y_ = gy;
