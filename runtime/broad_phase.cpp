@@ -1,6 +1,8 @@
 // The per-family grids of the collision queries: a counting sort of the family's boxes into cells.
 #include "broad_phase.h"
 
+#include "mask_box.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,16 +12,23 @@ int FamilyGrid::cell_x(double x) const { return std::clamp(int(std::floor(x / kC
 int FamilyGrid::cell_y(double y) const { return std::clamp(int(std::floor(y / kCell)), 0, rows - 1); }
 
 // Count per cell, prefix sums, then fill; the vectors keep their capacity from build to build.
-void FamilyGrid::build(const std::vector<Instance*>& members, int w, int h) {
-    cols = std::max(1, int(std::ceil(w / kCell)));
-    rows = std::max(1, int(std::ceil(h / kCell)));
+void FamilyGrid::build(const std::vector<Instance*>& members, int w, int h, bool one_cell) {
+    flat = one_cell;
+    cols = flat ? 1 : std::max(1, int(std::ceil(w / kCell)));
+    rows = flat ? 1 : std::max(1, int(std::ceil(h / kCell)));
     start.assign(std::size_t(cols * rows + 1), 0);
     extra.clear();
     spans.clear();
     boxed.clear();
+    built_members.assign(members.begin(), members.end());
+    built_boxes.resize(members.size());
+    built_w = w, built_h = h;
     Box b;
-    for (Instance* i : members) {
-        if (i->dead || !instance_bbox(*i, b)) continue;
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        Instance* i = members[m];
+        built_boxes[m].in = nullptr;
+        if (i->dead || !box_now(*i, b)) continue;
+        built_boxes[m] = {b.l, b.t, b.r, b.b, i};
         // Boxes far outside the room land in the edge cells, so they are still found there.
         int x0 = cell_x(b.l), x1 = cell_x(b.r), y0 = cell_y(b.t), y1 = cell_y(b.b);
         boxed.push_back({b.l, b.t, b.r, b.b, i});
@@ -38,16 +47,44 @@ void FamilyGrid::build(const std::vector<Instance*>& members, int w, int h) {
     }
 }
 
-const FamilyGrid& BroadPhase::family(int object, const std::vector<Instance*>& members, long long phase,
+bool FamilyGrid::still_matches(const std::vector<Instance*>& members, int w, int h) const {
+    if (!reusable || w != built_w || h != built_h || members.size() != built_members.size()) return false;
+    Box b;
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        Instance* i = members[m];
+        if (i != built_members[m]) return false;
+        const Entry& e = built_boxes[m];
+        // One that died since keeps its entry: every query passes over the dead.
+        if (i->dead) continue;
+        const bool has = box_now(*i, b);
+        if (!e.in) {
+            if (has) return false;
+        } else if (!has || b.l != e.l || b.t != e.t || b.r != e.r || b.b != e.b) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const FamilyGrid* BroadPhase::family(int object, const std::vector<Instance*>& members, long long phase,
                                      int w, int h) {
     if (grids.size() <= std::size_t(object)) grids.resize(std::size_t(object) + 1);
     auto& g = grids[std::size_t(object)];
     if (!g) g = std::make_unique<FamilyGrid>();
-    if (g->phase != phase) {
-        g->build(members, w, h);
-        g->phase = phase;
+    if (g->phase == phase) return g.get();
+    const bool small = members.size() <= kScanFamilyMax;
+    if (small) {
+        if (g->asked_phase != phase) g->asked_phase = phase, g->asked = 0;
+        if (++g->asked <= kScanQueriesBeforeList) return nullptr;
     }
-    return *g;
+    if (g->still_matches(members, w, h)) {
+        g->phase = phase;
+        return g.get();
+    }
+    g->build(members, w, h, small);
+    g->phase = phase;
+    g->reusable = true;
+    return g.get();
 }
 
 void BroadPhase::joined(Instance* in, long long phase) {
@@ -58,7 +95,7 @@ void BroadPhase::joined(Instance* in, long long phase) {
 
 void BroadPhase::invalidate() {
     for (auto& g : grids)
-        if (g) g->phase = -1;
+        if (g) g->phase = -1, g->reusable = false;
 }
 
 } // namespace rt

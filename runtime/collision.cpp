@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "mask_box.h"
 #include "sprite.h"
 #include "world_internal.h"
 
 namespace rt {
 
-// Works out the box relative to the instance's position for its current mask, scales and angle.
-static void remake_mask_box(const Instance& in, int spr) {
+void remake_mask_box(const Instance& in, int spr) {
     Instance::MaskBox& m = in.mask_box;
     m.known = true;
     m.sprite = spr;
@@ -41,17 +41,6 @@ static void remake_mask_box(const Instance& in, int spr) {
     m.l = l, m.t = t, m.r = r, m.b = b;
 }
 
-// The box relative to the instance's position, worked out again only when its mask, scales or angle
-// changed.
-static inline const Instance::MaskBox& mask_box(const Instance& in) {
-    const Instance::MaskBox& m = in.mask_box;
-    const int spr = in.mask_index >= 0 ? in.mask_index : in.sprite_index;
-    if (!(m.known && m.sprite == spr && m.xscale == in.image_xscale && m.yscale == in.image_yscale &&
-          m.angle == in.image_angle))
-        remake_mask_box(in, spr);
-    return m;
-}
-
 bool instance_bbox_at(const Instance& in, double x, double y, Box& out) {
     const Instance::MaskBox& m = mask_box(in);
     if (!m.has) return false;
@@ -59,7 +48,7 @@ bool instance_bbox_at(const Instance& in, double x, double y, Box& out) {
     return true;
 }
 
-bool instance_bbox(const Instance& in, Box& out) { return instance_bbox_at(in, in.x, in.y, out); }
+bool instance_bbox(const Instance& in, Box& out) { return box_now(in, out); }
 
 static bool overlap(const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b; }
 static bool contains(const Box& b, double x, double y) { return x >= b.l && x < b.r && y >= b.t && y < b.b; }
@@ -73,9 +62,9 @@ static bool matches(const Instance& in, int id_or_object) {
 
 // ---- queries -----------------------------------------------------------------------------------
 
-// The first match in creation order (lowest id), as the scanning oracle finds it. A family's own
-// list is already in creation order, so a small family is scanned and the first hit is the answer;
-// a large one asks its grid for the few candidates near the area.
+// The first match in creation order (lowest id), as the scanning oracle finds it. A small family's
+// members and its flat list are in creation order, so the first hit is the answer; a large family's
+// grid offers the few candidates near the area, and the lowest id wins.
 template <class Test> static Instance* first_match(const Box& area, int id_or_object, Test&& test) {
     World& w = world();
     if (id_or_object >= kFirstInstanceId) {
@@ -91,16 +80,19 @@ template <class Test> static Instance* first_match(const Box& area, int id_or_ob
     // Nothing of that object alive (no shots by day, no puddles...): no need to look.
     if (instance_number(id_or_object) == 0) return nullptr;
     const std::vector<Instance*>& members = w.by_type[std::size_t(id_or_object)];
-    if (members.size() <= kScanFamilyMax) {
+    const FamilyGrid* g = w.broad.family(id_or_object, members, w.phase, room_width(), room_height());
+    if (!g) {
         for (std::size_t k = 0; k < members.size(); ++k)
             if (Instance* in = members[k]; !in->dead && test(*in)) return in;
         return nullptr;
     }
+    if (g->flat)
+        return g->first_in_order(area.l, area.t, area.r, area.b,
+                                 [&](Instance* in) { return !in->dead && test(*in); });
     Instance* best = nullptr;
-    w.broad.family(id_or_object, members, w.phase, room_width(), room_height())
-        .visit(area.l, area.t, area.r, area.b, [&](Instance* in) {
-            if ((!best || in->id < best->id) && !in->dead && test(*in)) best = in;
-        });
+    g->visit(area.l, area.t, area.r, area.b, [&](Instance* in) {
+        if ((!best || in->id < best->id) && !in->dead && test(*in)) best = in;
+    });
     return best;
 }
 
@@ -109,7 +101,7 @@ Instance* instance_place(const Instance& self, double x, double y, int id_or_obj
     if (!instance_bbox_at(self, x, y, me)) return nullptr;
     return first_match(me, id_or_object, [&](const Instance& o) {
         Box ob;
-        return &o != &self && instance_bbox(o, ob) && overlap(me, ob);
+        return &o != &self && box_now(o, ob) && overlap(me, ob);
     });
 }
 
@@ -120,7 +112,7 @@ bool place_meeting(const Instance& self, double x, double y, int id_or_object) {
 Instance* instance_position(double x, double y, int id_or_object) {
     return first_match(Box{x, y, x, y}, id_or_object, [&](const Instance& o) {
         Box ob;
-        return instance_bbox(o, ob) && contains(ob, x, y);
+        return box_now(o, ob) && contains(ob, x, y);
     });
 }
 

@@ -255,6 +255,7 @@ void draw_sprite_raw(int spr, int frame, double x, double y, double xs, double y
                      Colour colour, double alpha) {
     Drawer& s = d();
     ++s.calls;
+    if (!s.output && !s.log_on) return; // nothing would show: no need to find the frame
     if (spr < 0 || spr >= sprite_count()) return;
     const Sprite& sp = sprite_get(spr);
     int n = int(sp.frames.size());

@@ -10,6 +10,7 @@
 
 #include "draw.h"
 #include "input.h"
+#include "mask_box.h"
 #include "maths.h"
 #include "particles.h"
 #include "sprite.h"
@@ -91,10 +92,9 @@ static void advance_animation(Instance& i) {
     if (i.image_index < 0) i.image_index += n * std::ceil(-i.image_index / n);
 }
 
-static bool outside(const Instance& i) {
+static bool outside(const Instance& i, double w, double h) {
     Box b;
-    double w = room_width(), h = room_height();
-    if (instance_bbox(i, b)) return b.r < 0 || b.l > w || b.b < 0 || b.t > h;
+    if (box_now(i, b)) return b.r < 0 || b.l > w || b.b < 0 || b.t > h;
     return i.x < 0 || i.x > w || i.y < 0 || i.y > h;
 }
 
@@ -153,8 +153,9 @@ void world_step() {
             i.y += lengthdir_y(i.speed, i.direction);
         }
     });
-    each_live([](Instance& i) {
-        bool out = outside(i);
+    const double room_w = room_width(), room_h = room_height();
+    each_live([&](Instance& i) {
+        bool out = outside(i, room_w, room_h);
         if (out && !i.was_outside) {
             i.was_outside = true;
             i.outside_room();
@@ -184,8 +185,12 @@ void world_draw() {
         for (int ps : part_system_list())
             items.push_back({part_system_get_depth(ps), 1, int(items.size()), ps, nullptr});
     }
+    // Room for every instance at once, then filled in place: the list is rebuilt every frame.
+    std::size_t n = items.size();
+    items.resize(n + w.instances.size());
     for (auto& i : w.instances)
-        if (!i->dead && i->visible) items.push_back({i->depth, 2, int(items.size()), 0, i.get()});
+        if (!i->dead && i->visible) items[n] = {i->depth, 2, int(n), 0, i.get()}, ++n;
+    items.resize(n);
     // The place in the list breaks ties, so the order is that of a stable sort without its buffer.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.depth != b.depth) return a.depth > b.depth;

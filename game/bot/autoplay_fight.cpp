@@ -281,6 +281,8 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
             const double cx = spot.first, cy = spot.second; // plain copies: lambdas capture them
             const bool lane = cy <= farm::kLaneMaxY;
             // The spot's cost, summed in one fixed order; a blocked line of fire adds 400 after the walk.
+            // Rounded sums only grow with what is added, so a spot no cheaper than the best part way
+            // through cannot win: its line of fire need not be traced nor the other aliens weighed.
             auto cost = [&](bool blocked) {
                 double d = rt::point_distance(cx, cy, tgt->x, tgt->y);
                 double c = walk_length(p.x, p.y, cx, cy) / 3;
@@ -289,6 +291,7 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
                 if (d > hi) c += d - hi;
                 c += lane ? 40 : (466 - cy) * 0.15;
                 c += rt::point_distance(cx, cy, goal_x_, goal_y_) * 0.2;
+                if (!(c < bc)) return c;
                 rt::with<par_enemy>([&](par_enemy& e) {
                     double de = rt::point_distance(cx, cy, e.x, e.y);
                     double keep = e.object_index == obj_enemy_hulk_shotgun::type ? 180 : 100;
@@ -296,8 +299,6 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
                 });
                 return c;
             };
-            // Rounded sums only grow with what is added, so a spot no cheaper than the best even
-            // with a clear line cannot win, and its line of fire need not be traced.
             double c = cost(false);
             if (!(c < bc)) continue;
             const double z = lane && cx > 280 && cx < 744 ? 10 : 32;
