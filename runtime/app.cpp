@@ -278,7 +278,7 @@ int app_main(int argc, char** argv, GameDef game) {
         draw_set_output(drawn);
         running = engine_step();
         audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
-        paced.count(drawn);
+        if (paced.count(drawn) && o.frame_stats) std::printf("%s\n", paced.stretch_summary().c_str());
         if (!o.headless && drawn) window_present(frame_get());
         for (auto& [file, at] : o.screenshots) {
             bool last_frame = at < 0 && (!running || (o.frames > 0 && a.step >= o.frames));

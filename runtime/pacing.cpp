@@ -49,23 +49,35 @@ double cpu_seconds() {
 
 } // namespace
 
-void PacedRun::count(bool drawn) {
-    if (steps_ == 0) start_ = pacer_clock(), start_cpu_ = cpu_seconds();
-    ++steps_;
-    drawn_ += drawn;
+bool PacedRun::count(bool drawn) {
+    const long long step = total_.steps + 1;
+    for (Tally* t : {&total_, &stretch_}) {
+        if (t->steps == 0) *t = {step, 0, 0, pacer_clock(), cpu_seconds()};
+        ++t->steps;
+        t->drawn += drawn;
+    }
+    if (stretch_.steps < kStretch) return false;
+    last_stretch_ = stretch_;
+    last_end_ = pacer_clock(), last_end_cpu_ = cpu_seconds();
+    stretch_ = {};
+    return true;
 }
 
-std::string PacedRun::summary() const {
-    const double wall = steps_ ? pacer_clock() - start_ : 0, cpu = steps_ ? cpu_seconds() - start_cpu_ : 0;
+std::string PacedRun::describe(const Tally& t, double end, double end_cpu) {
+    const double wall = t.steps ? end - t.start : 0, cpu = t.steps ? end_cpu - t.start_cpu : 0;
     const double per = wall > 0 ? 1 / wall : 0;
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "frame stats: %lld steps in %.2f s (%.1f per second), %lld frames drawn (%.1f per second), "
-                  "%lld dropped, CPU %.2f s (%.0f %% of one core)",
-                  steps_, wall, double(steps_) * per, drawn_, double(drawn_) * per, steps_ - drawn_, cpu,
-                  wall > 0 ? 100 * cpu / wall : 0.0);
+    char line[320];
+    std::snprintf(
+        line, sizeof line,
+        "frame stats, steps %lld-%lld: %.2f s, %.1f steps and %.1f frames drawn per second, %lld of "
+        "%lld dropped, CPU %.2f s (%.0f %% of one core)",
+        t.first, t.first + t.steps - 1, wall, double(t.steps) * per, double(t.drawn) * per, t.steps - t.drawn,
+        t.steps, cpu, wall > 0 ? 100 * cpu / wall : 0.0);
     return line;
 }
+
+std::string PacedRun::stretch_summary() const { return describe(last_stretch_, last_end_, last_end_cpu_); }
+std::string PacedRun::summary() const { return describe(total_, pacer_clock(), cpu_seconds()); }
 
 double pacer_clock() {
     using namespace std::chrono;

@@ -31,16 +31,25 @@ class FramePacer {
     int dropped_ = 0;   // frames dropped in a row
 };
 
-// What a run did against real time, for --frame-stats: steps, frames drawn, and the CPU time the
-// process took, from the first step counted to the summary.
+// What a run did against real time, for --frame-stats: steps, frames drawn and the CPU time the
+// process took, for the whole run and for each stretch of ten seconds of play (600 steps), so that
+// day and night can be told apart in one run.
 class PacedRun {
   public:
-    void count(bool drawn);
-    std::string summary() const;
+    static constexpr long long kStretch = 600;
+    // Counts one step; true when it completed a stretch.
+    bool count(bool drawn);
+    std::string stretch_summary() const; // the stretch just completed
+    std::string summary() const;         // everything so far
 
   private:
-    long long steps_ = 0, drawn_ = 0;
-    double start_ = 0, start_cpu_ = 0;
+    struct Tally {
+        long long first = 0, steps = 0, drawn = 0;
+        double start = 0, start_cpu = 0;
+    };
+    static std::string describe(const Tally& t, double end, double end_cpu);
+    Tally total_, stretch_, last_stretch_;
+    double last_end_ = 0, last_end_cpu_ = 0;
 };
 
 // Seconds on the steady clock, and sleeping for a while (both for the real loop).

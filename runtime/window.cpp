@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "input.h"
+#include "sharp_scale.h"
 
 namespace rt {
 namespace {
@@ -18,7 +19,12 @@ struct Window {
     SDL_Texture* frame = nullptr;    // the frame as the renderer holds it, refreshed every frame shown
     SDL_Texture* enlarged = nullptr; // the frame at a whole multiple, for the sharp scale's smooth step
     int enlarged_whole = 0;
-    int max_texture_w = 0, max_texture_h = 0; // the renderer's limit; 0 for none
+    SDL_Texture* scaled = nullptr; // without a GPU: the smooth picture, scaled on the CPU in one pass
+    int scaled_w = 0, scaled_h = 0;
+    SharpScaler scaler;
+    bool software = false;                            // the renderer draws on the CPU
+    Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888; // the frame's layout, named as the window's own
+    int max_texture_w = 0, max_texture_h = 0;         // the renderer's limit; 0 for none
     bool fullscreen_wanted = false;
     bool windowed_forced = false;
     ScaleMode scale = ScaleMode::Sharp;
@@ -54,9 +60,10 @@ void apply_fullscreen() {
 
 void free_textures() {
     Window& w = win();
-    if (w.enlarged) SDL_DestroyTexture(w.enlarged);
-    if (w.frame) SDL_DestroyTexture(w.frame);
-    w.enlarged = nullptr, w.frame = nullptr, w.enlarged_whole = 0;
+    for (SDL_Texture* t : {w.enlarged, w.frame, w.scaled})
+        if (t) SDL_DestroyTexture(t);
+    w.enlarged = nullptr, w.frame = nullptr, w.scaled = nullptr;
+    w.enlarged_whole = w.scaled_w = w.scaled_h = 0;
 }
 
 ViewLayout current_layout(int& out_w, int& out_h) {
@@ -86,8 +93,8 @@ SDL_Texture* enlarged_frame(int whole) {
     if (whole <= 1) return nullptr;
     if (w.enlarged_whole != whole) {
         if (w.enlarged) SDL_DestroyTexture(w.enlarged);
-        w.enlarged = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       whole * kViewW, whole * kViewH);
+        w.enlarged = SDL_CreateTexture(w.renderer, w.texture_format, SDL_TEXTUREACCESS_TARGET, whole * kViewW,
+                                       whole * kViewH);
         w.enlarged_whole = whole;
         if (!w.enlarged) return nullptr;
         SDL_SetTextureBlendMode(w.enlarged, SDL_BLENDMODE_NONE);
@@ -98,6 +105,26 @@ SDL_Texture* enlarged_frame(int whole) {
     SDL_RenderCopy(w.renderer, w.frame, nullptr, nullptr);
     SDL_SetRenderTarget(w.renderer, nullptr);
     return w.enlarged;
+}
+
+// On the CPU the two steps of a smooth scale cost several times one pass that gives the same
+// picture: the frame is scaled straight into a texture of the picture's size and copied as it is.
+SDL_Texture* scaled_on_cpu(const Frame& frame, const ViewLayout& l) {
+    Window& w = win();
+    if (w.scaled_w != l.w || w.scaled_h != l.h) {
+        if (w.scaled) SDL_DestroyTexture(w.scaled);
+        w.scaled = SDL_CreateTexture(w.renderer, w.texture_format, SDL_TEXTUREACCESS_STREAMING, l.w, l.h);
+        w.scaled_w = l.w, w.scaled_h = l.h;
+        if (!w.scaled) return nullptr;
+        SDL_SetTextureBlendMode(w.scaled, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!w.scaled || SDL_LockTexture(w.scaled, nullptr, &pixels, &pitch) != 0) return nullptr;
+    w.scaler.scale(frame.pixels, frame.pitch, kViewW, kViewH, static_cast<std::uint32_t*>(pixels), pitch, l.w,
+                   l.h, l.whole);
+    SDL_UnlockTexture(w.scaled);
+    return w.scaled;
 }
 
 } // namespace
@@ -149,8 +176,16 @@ bool window_open(bool windowed, std::string& error) {
         return false;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(w.renderer, &info) == 0)
+    if (SDL_GetRendererInfo(w.renderer, &info) == 0) {
         w.max_texture_w = info.max_texture_width, w.max_texture_h = info.max_texture_height;
+        w.software = info.flags & SDL_RENDERER_SOFTWARE;
+    }
+    // The frame's pixels are 0xAARRGGBB. A window of 0x..RRGGBB has the same layout with the top byte
+    // unused; naming the textures so lets a CPU renderer copy rows as they are instead of converting
+    // every pixel.
+    w.texture_format = SDL_GetWindowPixelFormat(w.window) == SDL_PIXELFORMAT_RGB888
+                           ? SDL_PIXELFORMAT_RGB888
+                           : SDL_PIXELFORMAT_ARGB8888;
     return true;
 }
 
@@ -220,13 +255,6 @@ bool window_poll(long long next_step) {
 void window_present(const Frame& frame) {
     Window& w = win();
     if (!w.renderer || !frame.pixels) return;
-    if (!w.frame) {
-        w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kViewW,
-                                    kViewH);
-        if (!w.frame) return;
-        SDL_SetTextureBlendMode(w.frame, SDL_BLENDMODE_NONE); // the frame replaces what was shown
-    }
-    SDL_UpdateTexture(w.frame, nullptr, frame.pixels, frame.pitch);
     int ow = 0, oh = 0;
     ViewLayout layout = current_layout(ow, oh);
     // Only the bars are cleared: the picture covers the rest.
@@ -235,11 +263,21 @@ void window_present(const Frame& frame) {
         SDL_Rect r{bar.x, bar.y, bar.w, bar.h};
         if (r.w > 0 && r.h > 0) SDL_RenderFillRect(w.renderer, &r);
     }
-    if (layout.w > 0 && layout.h > 0) {
+    SDL_Rect dst{layout.x, layout.y, layout.w, layout.h};
+    SDL_Texture* done = w.software && layout.smooth && layout.w > 0 ? scaled_on_cpu(frame, layout) : nullptr;
+    if (done) {
+        SDL_RenderCopy(w.renderer, done, nullptr, &dst);
+    } else if (layout.w > 0 && layout.h > 0) {
+        if (!w.frame) {
+            w.frame =
+                SDL_CreateTexture(w.renderer, w.texture_format, SDL_TEXTUREACCESS_STREAMING, kViewW, kViewH);
+            if (!w.frame) return;
+            SDL_SetTextureBlendMode(w.frame, SDL_BLENDMODE_NONE); // the frame replaces what was shown
+        }
+        SDL_UpdateTexture(w.frame, nullptr, frame.pixels, frame.pitch);
         SDL_Texture* src = layout.smooth && layout.whole > 1 ? enlarged_frame(layout.whole) : nullptr;
         if (!src) src = w.frame;
         SDL_SetTextureScaleMode(src, layout.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-        SDL_Rect dst{layout.x, layout.y, layout.w, layout.h};
         SDL_RenderCopy(w.renderer, src, nullptr, &dst);
     }
     SDL_RenderPresent(w.renderer);
