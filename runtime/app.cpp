@@ -191,8 +191,10 @@ int app_main(int argc, char** argv, GameDef game) {
         IMG_Quit();
         SDL_Quit();
     };
+    // A mode named on the command line holds for this run; the saved setting is applied only
+    // without one (and never takes this one in).
+    if (ScaleMode mode; scale_mode_from_name(o.scale, mode)) window_set_scale_mode(mode);
     // The contact sheet and sound rendering need no window.
-    if (!o.scale.empty()) window_set_scale_mode(o.scale == "integer" ? ScaleMode::Integer : ScaleMode::Sharp);
     bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
     if (needs_window && !window_open(o.windowed, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());

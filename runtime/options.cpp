@@ -3,6 +3,7 @@
 
 #include "app.h"
 #include "parse_number.h"
+#include "view_scale.h"
 
 namespace rt {
 namespace {} // namespace
@@ -107,7 +108,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             else if (a == "--asset-sheet")
                 o.asset_sheet = v;
             else if (a == "--scale") {
-                if (v != "sharp" && v != "integer") {
+                ScaleMode mode;
+                if (!scale_mode_from_name(v, mode)) {
                     error = "option --scale: `" + v + "` is not a scale mode (sharp or integer)";
                     return false;
                 }

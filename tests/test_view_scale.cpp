@@ -20,8 +20,7 @@ struct LayoutCase {
 };
 
 std::string name(const LayoutCase& c) {
-    return std::to_string(c.w) + "x" + std::to_string(c.h) +
-           (c.mode == ScaleMode::Sharp ? " sharp" : " integer");
+    return std::to_string(c.w) + "x" + std::to_string(c.h) + " " + rt::scale_mode_name(c.mode);
 }
 
 } // namespace
@@ -86,6 +85,21 @@ TEST(ViewScale, TheBarsAndThePictureCoverTheOutputExactlyOnce) {
             EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int n) { return n == 1; }))
                 << w << "x" << h;
         }
+}
+
+TEST(ViewScale, ModesGoByTheirNamesBothWaysAndNoOtherNameIsOne) {
+    for (ScaleMode m : {ScaleMode::Sharp, ScaleMode::Integer}) {
+        ScaleMode back = m == ScaleMode::Sharp ? ScaleMode::Integer : ScaleMode::Sharp;
+        EXPECT_TRUE(rt::scale_mode_from_name(rt::scale_mode_name(m), back));
+        EXPECT_EQ(back, m);
+    }
+    EXPECT_STREQ(rt::scale_mode_name(ScaleMode::Sharp), "sharp");
+    EXPECT_STREQ(rt::scale_mode_name(ScaleMode::Integer), "integer");
+    for (const char* other : {"", "Sharp", "integer ", "smooth", "sharpen"}) {
+        ScaleMode m = ScaleMode::Integer;
+        EXPECT_FALSE(rt::scale_mode_from_name(other, m)) << other;
+        EXPECT_EQ(m, ScaleMode::Integer) << other; // left as it was
+    }
 }
 
 TEST(ViewScale, PointerPositionsMapThroughBarsAndScaleIntoTheView) {
