@@ -1,8 +1,10 @@
 // The scaling rule for every common screen in both modes, the black bars, pointer positions mapped
-// back into the view, and the pacing of steps and drawn frames against real time.
+// back into the view, the pacing of steps and drawn frames against real time, and what a run reports
+// of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "runtime/pacing.h"
 #include "runtime/view_scale.h"
@@ -204,4 +206,23 @@ TEST(FramePacing, AStallIsNotMadeUpInABurst) {
     EXPECT_LE(r.longest_drop, FramePacer::kMaxDropped);
     // The two stalled seconds are let go, apart from the few steps the bound allows.
     EXPECT_NEAR(double(r.steps), 480, FramePacer::kMaxDropped + 2);
+}
+
+TEST(FrameStats, EachStretchTellsSlowStepsInRealAndInCpuTime) {
+    rt::PacedRun run;
+    // One stretch: a step held up by the machine (long, little CPU), one slow on the CPU, one undrawn.
+    for (long long i = 1; i <= rt::PacedRun::kStretch; ++i) {
+        const double busy = i == 10 ? 0.030 : i == 20 ? 0.020 : 0.004;
+        const double cpu = i == 20 ? 0.019 : 0.003;
+        EXPECT_EQ(run.count(i != 30, busy, cpu), i == rt::PacedRun::kStretch) << i;
+    }
+    const std::string s = run.stretch_summary();
+    EXPECT_NE(s.find("steps 1-600:"), std::string::npos) << s;
+    EXPECT_NE(s.find("1 of 600 dropped"), std::string::npos) << s;
+    EXPECT_NE(s.find("longest step 30.0 ms (3.0 ms of CPU), 2 over 16.7 ms (1 by CPU time)"),
+              std::string::npos)
+        << s;
+    // The next stretch starts afresh; the whole run keeps the worst.
+    run.count(true, 0.001, 0.001);
+    EXPECT_NE(run.summary().find("longest step 30.0 ms"), std::string::npos) << run.summary();
 }
