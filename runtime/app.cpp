@@ -284,8 +284,10 @@ int app_main(int argc, char** argv, GameDef game) {
         if (!o.headless && drawn) window_present(frame_get());
         if (paced.count(drawn, o.frame_stats ? pacer_clock() - busy_from : 0,
                         o.frame_stats ? pacer_cpu_clock() - cpu_from : 0) &&
-            o.frame_stats)
+            o.frame_stats) {
             std::printf("%s\n", paced.stretch_summary().c_str());
+            std::fflush(stdout); // so a long run can be followed as it goes
+        }
         for (auto& [file, at] : o.screenshots) {
             bool last_frame = at < 0 && (!running || (o.frames > 0 && a.step >= o.frames));
             if ((at == a.step || last_frame) && !save_png(frame_get(), file, error)) {
