@@ -98,36 +98,39 @@ struct Instance {
     virtual ~Instance() = default;
     virtual const char* type_name() const { return "Instance"; }
 
+    // The fields every event phase and every collision test reads come first, so they share the
+    // instance's first two cache lines: a crowd of thousands then streams through the caches.
+    bool dead = false;        // destroyed: no more events, invisible to every query
+    bool cleaned = false;     // Clean Up has run
+    bool was_outside = false; // for Outside Room's edge trigger
     int id = noone;
-    int object_index = -1;
-    double x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
-    double speed = 0, direction = 0; // built-in motion: `speed` px per step along `direction`
+    double x = 0, y = 0;
     int sprite_index = -1;
     int mask_index = -1; // -1: the sprite's own mask
-    double image_index = 0, image_speed = 1, image_angle = 0;
-    double image_xscale = 1, image_yscale = 1, image_alpha = 1;
+    double image_xscale = 1, image_yscale = 1, image_angle = 0;
+    // The collision box relative to (x, y), worked out once for the mask, scales and angle it was
+    // made for; collision queries ask for boxes far more often than those change. (The sprite table
+    // itself only changes between games, when no instance lives.)
+    struct MaskBox {
+        bool known = false;
+        bool has = false;
+        int sprite = -1;
+        double xscale = 0, yscale = 0, angle = 0;
+        double l = 0, t = 0, r = 0, b = 0;
+    };
+    mutable MaskBox mask_box;
+
+    int object_index = -1;
+    double xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
+    double speed = 0, direction = 0; // built-in motion: `speed` px per step along `direction`
+    double image_index = 0, image_speed = 1;
+    double image_alpha = 1;
     Colour image_blend = c_white;
     std::array<double, 12> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     bool visible = true;
     bool persistent = false;
     double depth = 0;
     int layer = -1;
-
-    // Engine bookkeeping.
-    bool dead = false;        // destroyed: no more events, invisible to every query
-    bool cleaned = false;     // Clean Up has run
-    bool was_outside = false; // for Outside Room's edge trigger
-    // The collision box relative to (x, y), worked out once for the mask, scales and angle it was
-    // made for; collision queries ask for boxes far more often than those change. (The sprite table
-    // itself only changes between games, when no instance lives.)
-    struct MaskBox {
-        bool known = false;
-        int sprite = -1;
-        double xscale = 0, yscale = 0, angle = 0;
-        double l = 0, t = 0, r = 0, b = 0;
-        bool has = false;
-    };
-    mutable MaskBox mask_box;
 
     // Events, in the order they run within a step.
     virtual void pre_create() {}           // inside instance_create, before create()

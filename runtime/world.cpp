@@ -4,8 +4,10 @@
 #include "world.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "draw.h"
@@ -92,6 +94,13 @@ static void advance_animation(Instance& i) {
     if (i.image_index < 0) i.image_index += n * std::ceil(-i.image_index / n);
 }
 
+// Whether any alarm could count down: one pass over all twelve without a branch per alarm.
+static bool any_alarm_on(const Instance& i) {
+    bool on = false;
+    for (double a : i.alarm) on |= a > -1;
+    return on;
+}
+
 static bool outside(const Instance& i, double w, double h) {
     Box b;
     if (box_now(i, b)) return b.r < 0 || b.l > w || b.b < 0 || b.t > h;
@@ -111,6 +120,7 @@ void world_step() {
     each_live([](Instance& i) { i.begin_step(); });
     next_phase();
     each_live([](Instance& i) {
+        if (!any_alarm_on(i)) return; // most instances run no alarm at all
         for (int a = 0; a < 12 && !i.dead; ++a) {
             if (i.alarm[std::size_t(a)] <= -1) continue; // off, the common case: trunc stays below 0
             double v = std::trunc(i.alarm[std::size_t(a)]);
@@ -170,6 +180,48 @@ void world_step() {
     sweep();
 }
 
+// Highest depth first; the list is made in (kind, creation) order, so ties keep the order they
+// have. A frame has only a handful of depths (one per layer in use): those are counted into place.
+static void sort_by_depth(std::vector<DrawItem>& items) {
+    constexpr std::size_t kFewDepths = 16;
+    std::array<double, kFewDepths> depths;
+    std::array<int, kFewDepths + 1> start{};
+    std::size_t nd = 0;
+    bool few = true;
+    for (const DrawItem& it : items) {
+        std::size_t k = 0;
+        while (k < nd && depths[k] != it.depth) ++k;
+        if (k == nd) {
+            if (nd == kFewDepths || it.depth != it.depth) {
+                few = false;
+                break;
+            }
+            depths[nd++] = it.depth;
+        }
+    }
+    if (!few) {
+        std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            if (a.kind != b.kind) return a.kind < b.kind;
+            return a.seq < b.seq;
+        });
+        return;
+    }
+    if (nd <= 1) return;
+    std::sort(depths.begin(), depths.begin() + std::ptrdiff_t(nd), std::greater<>());
+    auto bucket = [&](double depth) {
+        std::size_t k = 0;
+        while (depths[k] != depth) ++k;
+        return k;
+    };
+    for (const DrawItem& it : items) ++start[bucket(it.depth) + 1];
+    for (std::size_t k = 1; k <= nd; ++k) start[k] += start[k - 1];
+    static std::vector<DrawItem> sorted;
+    sorted.resize(items.size());
+    for (const DrawItem& it : items) sorted[std::size_t(start[bucket(it.depth)]++)] = it;
+    items.swap(sorted);
+}
+
 void world_draw() {
     World& w = world();
     if (w.current < 0) return;
@@ -191,12 +243,7 @@ void world_draw() {
     for (auto& i : w.instances)
         if (!i->dead && i->visible) items[n] = {i->depth, 2, int(n), 0, i.get()}, ++n;
     items.resize(n);
-    // The place in the list breaks ties, so the order is that of a stable sort without its buffer.
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.depth != b.depth) return a.depth > b.depth;
-        if (a.kind != b.kind) return a.kind < b.kind;
-        return a.seq < b.seq;
-    });
+    sort_by_depth(items);
     next_phase();
     for (const DrawItem& it : items) {
         if (it.kind == 0)
