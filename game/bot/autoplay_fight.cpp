@@ -273,7 +273,13 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
     // Where to stand: low in the open field (bolts that miss fly away from the beds), at the gun's
     // distance from the target, with a line of fire that passes no plant, away from other aliens.
     double gx = 480, gy = 420;
-    if (tgt) {
+    // The spot is weighed afresh a few times a second, as a player would look around, and at once
+    // when the target changes; in between the farmer keeps walking to the last one.
+    const bool replan = !tgt || tgt->id != plan_target_ || step_ - planned_at_ >= kReplanSteps;
+    if (tgt && !replan) {
+        gx = goal_x_, gy = goal_y_;
+    } else if (tgt) {
+        plan_target_ = tgt->id, planned_at_ = step_;
         double lo, hi;
         band_for(p, pick, lo, hi);
         rt::Box eb;
