@@ -98,11 +98,13 @@ struct Instance {
     virtual ~Instance() = default;
     virtual const char* type_name() const { return "Instance"; }
 
-    // The fields every event phase and every collision test reads come first, so they share the
-    // instance's first two cache lines: a crowd of thousands then streams through the caches.
+    // The fields every event phase, collision test and frame reads come first, so they fill the
+    // instance's first three cache lines and the rest stays out of the caches: a crowd of thousands
+    // then streams through them, and a few dozen stay in them.
     bool dead = false;        // destroyed: no more events, invisible to every query
     bool cleaned = false;     // Clean Up has run
     bool was_outside = false; // for Outside Room's edge trigger
+    bool visible = true;
     int id = noone;
     double x = 0, y = 0;
     int sprite_index = -1;
@@ -119,17 +121,36 @@ struct Instance {
         double l = 0, t = 0, r = 0, b = 0;
     };
     mutable MaskBox mask_box;
-
-    int object_index = -1;
-    double xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
+    double xprevious = 0, yprevious = 0;
     double speed = 0, direction = 0; // built-in motion: `speed` px per step along `direction`
     double image_index = 0, image_speed = 1;
+    double depth = 0;
+    // The twelve alarms, off at -1. Any write goes through the non-const subscript, which marks
+    // them as maybe running; the alarm phase then reads all twelve only for instances so marked,
+    // and clears the mark once every alarm is off again. The mark shares a cache line with the
+    // fields above, the alarms themselves lie beyond.
+    struct Alarms {
+        double& operator[](std::size_t n) {
+            maybe_on = true;
+            return v[n];
+        }
+        double operator[](std::size_t n) const { return v[n]; }
+        // Clears the mark when no alarm can count down (an alarm above -1 still can).
+        void settle() {
+            bool on = false;
+            for (double a : v) on |= a > -1;
+            maybe_on = on;
+        }
+        bool maybe_on = false;
+        std::array<double, 12> v{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    };
+    Alarms alarm;
+
+    int object_index = -1;
+    double xstart = 0, ystart = 0;
     double image_alpha = 1;
     Colour image_blend = c_white;
-    std::array<double, 12> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    bool visible = true;
     bool persistent = false;
-    double depth = 0;
     int layer = -1;
 
     // Events, in the order they run within a step.

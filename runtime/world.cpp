@@ -94,13 +94,6 @@ static void advance_animation(Instance& i) {
     if (i.image_index < 0) i.image_index += n * std::ceil(-i.image_index / n);
 }
 
-// Whether any alarm could count down: one pass over all twelve without a branch per alarm.
-static bool any_alarm_on(const Instance& i) {
-    bool on = false;
-    for (double a : i.alarm) on |= a > -1;
-    return on;
-}
-
 static bool outside(const Instance& i, double w, double h) {
     Box b;
     if (box_now(i, b)) return b.r < 0 || b.l > w || b.b < 0 || b.t > h;
@@ -120,15 +113,17 @@ void world_step() {
     each_live([](Instance& i) { i.begin_step(); });
     next_phase();
     each_live([](Instance& i) {
-        if (!any_alarm_on(i)) return; // most instances run no alarm at all
+        if (!i.alarm.maybe_on) return; // most instances never set an alarm
         for (int a = 0; a < 12 && !i.dead; ++a) {
-            if (i.alarm[std::size_t(a)] <= -1) continue; // off, the common case: trunc stays below 0
-            double v = std::trunc(i.alarm[std::size_t(a)]);
+            double& al = i.alarm.v[std::size_t(a)];
+            if (al <= -1) continue; // off, the common case: trunc stays below 0
+            double v = std::trunc(al);
             if (v < 0) continue;
             v -= 1;
-            i.alarm[std::size_t(a)] = v;
+            al = v;
             if (v == 0) i.alarm_event(a);
         }
+        i.alarm.settle();
     });
     next_phase();
     int keys[kKeyCount];
