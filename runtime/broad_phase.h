@@ -17,7 +17,7 @@ namespace rt {
 // built; a query widens its area by kMove so that an instance that moved that far since is still
 // found, and the exact test always uses current boxes.
 struct FamilyGrid {
-    static constexpr double kCell = 48;
+    static constexpr double kCell = 96;
     // How far an instance may move within one event phase and still be found by the grid.
     static constexpr double kMove = 32;
     struct Entry {
