@@ -8,7 +8,8 @@
 int scr_sound(int snd);
 
 // Start a random track of the day or night pool at fade level 0 (its gain is set at once, so it
-// never sounds at full level before the next fade step). The track started before plays on.
+// never sounds at full level before the next fade step). The track is looped, so it lasts as long
+// as its phase and fades; the track started before plays on.
 int scr_set_music_day();
 int scr_set_music_night();
 
