@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ TEST(MusicTracks, LoopSeamlesslyAtOneLoudness) {
         ebur128_loudness_global(meter, &lufs);
         ebur128_destroy(&meter);
         loudness.push_back(lufs);
+        std::printf("%-22s %.2f LUFS, intro %.1f s, body %.1f s\n", name.c_str(), lufs, intro, body);
         EXPECT_NEAR(lufs, -16, 1.5);
     }
     const auto [lo, hi] = std::minmax_element(loudness.begin(), loudness.end());
