@@ -156,7 +156,39 @@ int64_t fetch(Voice& v, const Sound& s, const int16_t*& data) {
 // Where a voice stops (or, looped, jumps back to the loop's start).
 int64_t end_of(const Voice& v, const Sound& s) { return v.loop ? s.loop_end : s.info.frames; }
 
+// With nobody listening (no device, no recording), or a voice held silent, it only needs to move
+// on: the same position, fades and end as mix_voice gives it, without touching a sample.
+void advance_voice(Voice& v, const Sound& s, int frames) {
+    if (v.stop_left >= 0) {
+        v.stop_left = std::max(0, v.stop_left - frames);
+        if (v.stop_left == 0) v.done = true;
+    }
+    if (!v.done) {
+        v.pos += frames;
+        const int64_t end = end_of(v, s);
+        if (v.pos >= end) {
+            if (v.loop && end > s.loop_start)
+                v.pos = s.loop_start + (v.pos - s.loop_start) % (end - s.loop_start);
+            else
+                v.done = true;
+        }
+    }
+    v.gain.advance(frames);
+    v.mixed += frames;
+}
+
+// A voice held at zero gain adds nothing: it keeps its time without being read or decoded (the
+// night track waits silently through the whole first day).
+bool silent(const Voice& v, const Sound& s) {
+    return s.gain.step == 0 && v.gain.step == 0 && v.stop_left < 0 &&
+           (s.gain.value == 0 || v.gain.value == 0);
+}
+
 void mix_voice(Voice& v, Sound& s, float* bus, int frames) {
+    if (silent(v, s)) {
+        advance_voice(v, s, frames);
+        return;
+    }
     const int ch = s.info.channels;
     int i = 0;
     const int64_t end = end_of(v, s);
@@ -211,27 +243,6 @@ void mix_voice(Voice& v, Sound& s, float* bus, int frames) {
     v.mixed += frames;
     if (v.stop_left >= 0) v.stop_left = std::max(0, v.stop_left - frames);
     if (v.stop_left == 0) v.done = true;
-}
-
-// With nobody listening (no device, no recording) a voice only needs to move on: the same
-// position, fades and end as mix_voice gives it, without touching a sample.
-void advance_voice(Voice& v, const Sound& s, int frames) {
-    if (v.stop_left >= 0) {
-        v.stop_left = std::max(0, v.stop_left - frames);
-        if (v.stop_left == 0) v.done = true;
-    }
-    if (!v.done) {
-        v.pos += frames;
-        const int64_t end = end_of(v, s);
-        if (v.pos >= end) {
-            if (v.loop && end > s.loop_start)
-                v.pos = s.loop_start + (v.pos - s.loop_start) % (end - s.loop_start);
-            else
-                v.done = true;
-        }
-    }
-    v.gain.advance(frames);
-    v.mixed += frames;
 }
 
 // Mixes `frames` (at most kMixBlock) frames into m.out and records them. Caller holds the mutex.

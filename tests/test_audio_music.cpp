@@ -193,4 +193,19 @@ TEST_F(LoopedTrack, ARunWithoutOutputNeverReadsTheFile) {
     EXPECT_FALSE(rt::audio_is_playing(heard)) << "a voice whose file has gone ends when it is heard";
 }
 
+// A voice held silent is not decoded either, while it keeps its place: the file is needed only
+// once the voice is raised.
+TEST_F(LoopedTrack, ASilentVoiceIsNotDecoded) {
+    rt::audio_open(false, dir + "/mix.wav");
+    const int h = rt::audio_play_sound(0, 0, true);
+    rt::audio_sound_gain(h, 0, 0);
+    rt::audio_step(800);
+    fs::remove(dir + "/track.ogg");
+    rt::audio_step(int(info.frames + 5 * rt::kAudioRate));
+    EXPECT_TRUE(rt::audio_is_playing(h));
+    rt::audio_sound_gain(h, 1, 0);
+    rt::audio_step(800);
+    EXPECT_FALSE(rt::audio_is_playing(h)) << "raised, it needs the file it no longer finds";
+}
+
 } // namespace
