@@ -287,9 +287,9 @@ Voice* find_voice(Mixer& m, int handle) {
 
 bool is_sound(const Mixer& m, int id) { return id >= 0 && id < int(m.sounds.size()); }
 
-// Starts the fade-out; a voice never heard goes at once.
-void stop_voice(Voice& v) {
-    if (v.mixed == 0)
+// Starts the fade-out; a voice never heard, or held silent, goes at once.
+void stop_voice(Mixer& m, Voice& v) {
+    if (v.mixed == 0 || silent(v, m.sounds[size_t(v.sound)])) // nothing to fade out
         v.done = true;
     else if (v.stop_left < 0)
         v.stop_left = kStopFadeFrames;
@@ -444,7 +444,7 @@ int audio_play_sound(int sound, int priority, bool loop) {
     if (playing >= kMaxVoices) {
         // A new sound displaces the oldest voice of the lowest priority unless that one ranks higher.
         if (victim->priority > priority) return -1;
-        stop_voice(*victim);
+        stop_voice(m, *victim);
     }
     auto v = std::make_unique<Voice>();
     v->handle = m.next_handle++;
@@ -475,9 +475,9 @@ void audio_stop_sound(int id) {
     std::lock_guard lock(m.mutex);
     if (is_sound(m, id)) {
         for (auto& v : m.voices)
-            if (v->sound == id) stop_voice(*v);
+            if (v->sound == id) stop_voice(m, *v);
     } else if (Voice* v = find_voice(m, id)) {
-        stop_voice(*v);
+        stop_voice(m, *v);
     }
     std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
 }
@@ -494,7 +494,7 @@ bool audio_is_playing(int id) {
 void audio_stop_all() {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
-    for (auto& v : m.voices) stop_voice(*v);
+    for (auto& v : m.voices) stop_voice(m, *v);
     std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
 }
 
