@@ -235,6 +235,7 @@ bool draw_set_renderer(SDL_Renderer* renderer, std::string& error) {
 
 SDL_Renderer* draw_renderer() { return d().r; }
 void draw_set_output(bool on) { d().output = on; }
+bool draw_output() { return d().output || d().log_on; }
 long long draw_call_count() { return d().calls; }
 void draw_log_enable(bool on) { d().log_on = on; }
 const std::string& draw_log() { return d().log; }
@@ -254,6 +255,7 @@ void draw_sprite_raw(int spr, int frame, double x, double y, double xs, double y
                      Colour colour, double alpha) {
     Drawer& s = d();
     ++s.calls;
+    if (!s.output && !s.log_on) return; // nothing would show: no need to find the frame
     if (spr < 0 || spr >= sprite_count()) return;
     const Sprite& sp = sprite_get(spr);
     int n = int(sp.frames.size());
