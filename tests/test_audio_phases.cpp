@@ -1,5 +1,6 @@
 // The farm's mix as the player hears it, rendered by the game: the music never drops out from the
-// first day through the first dusk and dawn, and nothing in the mix reaches full scale.
+// first day through the first dusk and dawn, and nothing in the mix reaches full scale while the mix
+// keeps its loudness.
 #include "run_command.h"
 
 #include "runtime/audio_wav.h"
@@ -34,8 +35,12 @@ TEST(FarmMix, MusicCarriesOnThroughDuskAndDawnWithoutClipping) {
     ASSERT_GE(info.frames, int64_t(366) * 48000);
 
     int at_full_scale = 0;
-    for (int16_t v : mix) at_full_scale += v == 32767 || v == -32768;
+    double sum = 0;
+    for (int16_t v : mix) at_full_scale += v == 32767 || v == -32768, sum += double(v) * v;
     EXPECT_EQ(at_full_scale, 0);
+    // The limiter only rounds the loudest moments off: the night's fight keeps its weight.
+    const double overall_db = 10 * std::log10(sum / double(mix.size()) / (32768.0 * 32768.0));
+    EXPECT_GE(overall_db, -22);
 
     // RMS of each second, in dBFS over both channels.
     auto second_db = [&](int64_t s) {
