@@ -1,5 +1,9 @@
 // Text: fonts are found by family, and every letter the game draws, in every font at its size and in
 // the style it is drawn in, stays whole (the dot on i and j) and apart from its neighbours.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -10,6 +14,7 @@
 #include "game/flow/startup.h"
 #include "game/menus/buttons.h"
 #include "game/menus/letter.h"
+#include "run_command.h"
 #include "runtime/font_find.h"
 #include "runtime/strings.h"
 #include "test_flow_fixture.h"
@@ -20,7 +25,7 @@ namespace {
 
 struct MissingFont {
     const char* what;
-    rt::FontDef def;
+    std::vector<rt::FontDef> defs;
     std::vector<std::string> says; // parts of the error message
 };
 
@@ -32,7 +37,7 @@ TEST_P(FontsMissing, AreRefusedNamingTheDebianPackage) {
     const MissingFont& c = GetParam();
     std::string error;
     rt::FontDef fallback{"default", "Terminus (TTF)", "Medium", "fonts-terminus", 12};
-    EXPECT_FALSE(rt::fonts_load({c.def}, fallback, error));
+    EXPECT_FALSE(rt::fonts_load(c.defs, fallback, error));
     for (const auto& part : c.says) EXPECT_NE(error.find(part), std::string::npos) << error;
     EXPECT_EQ(rt::font_count(), 0);
     EXPECT_EQ(rt::font_render_line(0, "x"), nullptr);
@@ -43,16 +48,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FontsMissing,
     ::testing::Values(
         MissingFont{"family",
-                    {"fnt_test", "Nightacre No Such Family", "Regular", "fonts-nightacre-nosuch", 12},
+                    {{"fnt_test", "Nightacre No Such Family", "Regular", "fonts-nightacre-nosuch", 12}},
                     {"fnt_test", "\"Nightacre No Such Family\"",
-                     "install the Debian package fonts-nightacre-nosuch"}},
-        MissingFont{
-            "style",
-            {"fnt_test", "Comic Neue", "Ultra Condensed", "fonts-comic-neue", 14},
-            {"fnt_test", "Ultra Condensed", "\"Comic Neue\"", "install the Debian package fonts-comic-neue"}},
+                     "install the Debian package fonts-nightacre-nosuch)"}},
+        MissingFont{"style",
+                    {{"fnt_test", "Comic Neue", "Ultra Condensed", "fonts-comic-neue", 14}},
+                    {"fnt_test", "Ultra Condensed", "\"Comic Neue\"",
+                     "install the Debian package fonts-comic-neue)"}},
         MissingFont{"bitmap_size",
-                    {"fnt_test", "Spleen", "Regular", "fonts-spleen", 9},
-                    {"fnt_test", "9 px", "\"Spleen\"", "install the Debian package fonts-spleen"}}),
+                    {{"fnt_test", "Spleen", "Regular", "fonts-spleen", 9}},
+                    {"fnt_test", "9 px", "\"Spleen\"", "install the Debian package fonts-spleen)"}},
+        // One message names every package, each once, and the first font missing.
+        MissingFont{"several",
+                    {{"fnt_present", "Spleen", "Regular", "fonts-spleen", 8},
+                     {"fnt_a", "Nightacre No Such A", "Regular", "fonts-nightacre-a", 12},
+                     {"fnt_b", "Nightacre No Such B", "Regular", "fonts-nightacre-b", 12},
+                     {"fnt_a2", "Nightacre No Such A", "Bold", "fonts-nightacre-a", 16}},
+                    {"font `fnt_a`: the font family \"Nightacre No Such A\" is not installed, nor are 2 more "
+                     "fonts (install the Debian packages fonts-nightacre-a fonts-nightacre-b)"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(FontsFound, ByFamilyIncludingBitmapFacesTheSystemHides) {
@@ -68,6 +81,20 @@ TEST(FontsFound, ByFamilyIncludingBitmapFacesTheSystemHides) {
     EXPECT_EQ(rt::font_line_height(0), 8);
     EXPECT_EQ(rt::font_line_height(-1), 12);
     rt::fonts_close();
+}
+
+// A system with none of the game's fonts: the game stops before it starts and names every package.
+TEST(GameWithoutItsFonts, RefusesToStartNamingEveryFontPackage) {
+    const std::string conf = testing::TempDir() + "/na_fonts_none_" + std::to_string(getpid()) + ".conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const Outcome r =
+        run_command("FONTCONFIG_FILE=" + conf + " " + std::string(NA_GAME_BINARY) + " --headless --frames 5");
+    EXPECT_GT(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("is not installed"), std::string::npos) << r.out;
+    rt::GameDef game = nightacre_game();
+    game.fonts.push_back(game.fallback_font);
+    for (const auto& def : game.fonts) EXPECT_NE(r.out.find(" " + def.package), std::string::npos) << r.out;
+    std::filesystem::remove(conf);
 }
 
 // --- Letters whole and apart ----------------------------------------------------------------
