@@ -29,6 +29,9 @@ struct MissingFont {
     std::vector<std::string> says; // parts of the error message
 };
 
+// ctest lists a case by its name.
+void PrintTo(const MissingFont& c, std::ostream* os) { *os << c.what; }
+
 class FontsMissing : public ::testing::TestWithParam<MissingFont> {};
 
 // fontconfig always answers with some font; a missing face must still be an error that says what to
