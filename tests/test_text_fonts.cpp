@@ -181,8 +181,8 @@ class LettersTest : public flowtest::GameTest {
     }
 
     std::vector<FontUse> uses() {
-        // No digits: a font is checked on the digits its own texts draw (the letter writes none but
-        // "1" and "4", and Comic Neue's 3 breaks at the letter's size).
+        // The pangram has no digits: a font is checked on the characters its own texts draw (the
+        // letter writes no digit but "1" and "4", and Comic Neue's 3 breaks at the letter's size).
         const std::string pangram =
             "The quick brown fox jumps over the lazy dog. PACK MY BOX WITH FIVE DOZEN "
             "LIQUOR JUGS! (a/b) x; y: z? 'q'";
