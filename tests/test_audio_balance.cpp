@@ -1,6 +1,7 @@
 // The weapons' sounds as the player hears them: each fired at its weapon's cadence through the mixer
 // (the limiter included), none lost under the others nor towering over them.
 #include "game/assets.h"
+#include "game/player/weapon_sound_levels.h"
 #include "runtime/audio.h"
 #include "runtime/audio_wav.h"
 
@@ -30,24 +31,29 @@ double rms_db(const std::string& path, int64_t skip) {
     return 10 * std::log10(sum / double(info.frames - skip) / (32768.0 * 32768.0));
 }
 
-// Each of the six weapon sounds, held at the cadence of the first weapon that fires it, lies within
-// 6 dB RMS of the others. (Weapons sharing a sound differ by their cadence alone: the pistol crack
-// serves the Beagle, 90 steps apart, and the minigun, 5, which no recipe can even out.)
+// Every weapon, held down at its cadence and at its own level, lies within 6 dB RMS of the others,
+// weapons that share a sound included.
 TEST(WeaponSounds, HeldAtTheirCadenceSitWithinSixDecibelsOfEachOther) {
+    namespace lvl = weapon_sound_level;
     struct Weapon {
         const char* name;
         int sound;
-        int steps;  // steps between firings (the weapon's shotDelayBase)
-        bool first; // the first weapon, in shop order, that plays this sound
+        int steps;    // steps between firings (the weapon's shotDelayBase)
+        double level; // the weapon's share of the effect volume
     };
-    // Each firing plays its sound once, at the effect volume.
     const Weapon weapons[] = {
-        {"pitchfork", snd_melee, 50, true},       {"axe", snd_melee2, 40, true},
-        {"chainsaw", snd_chainsaw1, 1, true},     {"revolver", snd_pistol, 40, true},
-        {"pistol", snd_pistol, 20, false},        {"beagle", snd_pistol, 90, false},
-        {"shotgun", snd_shotgun1, 120, true},     {"double", snd_shotgun2, 180, true},
-        {"autoshotgun", snd_shotgun1, 30, false}, {"uzi", snd_pistol, 10, false},
-        {"rifle", snd_pistol, 15, false},         {"minigun", snd_pistol, 5, false},
+        {"pitchfork", snd_melee, 50, 1},
+        {"axe", snd_melee2, 40, 1},
+        {"chainsaw", snd_chainsaw1, 1, lvl::kChainsaw},
+        {"revolver", snd_pistol, 40, 1},
+        {"pistol", snd_pistol, 20, 1},
+        {"beagle", snd_pistol, 90, lvl::kBeagle},
+        {"shotgun", snd_shotgun1, 120, 1},
+        {"double", snd_shotgun2, 180, 1},
+        {"autoshotgun", snd_shotgun1, 30, lvl::kAutoshotgun},
+        {"uzi", snd_pistol, 10, lvl::kUzi},
+        {"rifle", snd_pistol, 15, 1},
+        {"minigun", snd_pistol, 5, lvl::kMinigun},
     };
 #define NA_NAME(name) #name,
     const std::vector<std::string> names = {NA_SOUNDS(NA_NAME)};
@@ -62,13 +68,13 @@ TEST(WeaponSounds, HeldAtTheirCadenceSitWithinSixDecibelsOfEachOther) {
         const int firings = std::max(2, 360 / w.steps); // about six seconds of firing
         for (int i = 0; i < firings * w.steps; ++i) {
             if (i % w.steps == 0)
-                rt::audio_sound_gain(rt::audio_play_sound(w.sound, 0, false), kEffectVolume, 0);
+                rt::audio_sound_gain(rt::audio_play_sound(w.sound, 0, false), kEffectVolume * w.level, 0);
             rt::audio_step();
         }
         rt::audio_close();
         const double level = rms_db(out, 0);
         std::printf("%-12s %6.1f dB RMS\n", w.name, level);
-        if (w.first) levels.emplace_back(level, w.name);
+        levels.emplace_back(level, w.name);
     }
     std::remove(out.c_str());
     const auto [lo, hi] = std::minmax_element(levels.begin(), levels.end());

@@ -41,9 +41,9 @@ double step_volume(double v, double by) { return rt::clamp(v + by, 0, kVolumeMax
 
 } // namespace
 
-int scr_sound(int snd) {
+int scr_sound(int snd, double level) {
     int h = rt::audio_play_sound(snd, 0, false);
-    if (h >= 0) rt::audio_sound_gain(h, global.volumeSFX, 0);
+    if (h >= 0) rt::audio_sound_gain(h, global.volumeSFX * level, 0);
     return 0;
 }
 
