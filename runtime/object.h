@@ -83,7 +83,11 @@ class ObjectRegistry {
     std::vector<std::vector<std::uint8_t>> family_;
 };
 
-ObjectRegistry& objects();
+// Inline: the registry is asked on every query and every lookup by object.
+inline ObjectRegistry& objects() {
+    static ObjectRegistry registry;
+    return registry;
+}
 
 // Declares the static type index of an object struct: `struct obj_crate : par_container {
 // NA_OBJECT(obj_crate); ...`
