@@ -54,6 +54,19 @@ void apply(const InputEvent& e) {
     case InputEvent::MouseUp:
         input_mouse_up(e.a);
         break;
+    case InputEvent::PadDown:
+        input_pad_down(e.a);
+        break;
+    case InputEvent::PadUp:
+        input_pad_up(e.a);
+        break;
+    case InputEvent::PadAxis:
+        input_pad_axis(e.a, e.value);
+        break;
+    case InputEvent::FocusLost:
+    case InputEvent::FocusGained:
+        input_focus(e.kind == InputEvent::FocusGained);
+        break;
     }
 }
 
@@ -266,7 +279,7 @@ int app_main(int argc, char** argv, GameDef game) {
     while (running) {
         long long next = a.step + 1;
         if (!o.headless) {
-            if (!window_poll(next)) break;
+            if (!window_poll(next, o.input.empty() && !o.autoplay)) break;
             auto now = clock::now();
             behind += std::chrono::duration<double>(now - last).count();
             last = now;

@@ -21,8 +21,10 @@ ScaleMode window_get_scale_mode();
 bool window_open(bool windowed, std::string& error);
 void window_close();
 SDL_Renderer* window_renderer(); // null without a window
-// Reads the window's events into input for the step about to run; false when the window is closed.
-bool window_poll(long long next_step);
+// Reads the window's events (keys, mouse, controllers) into input for the step about to run; false
+// when the window is closed. Focus changes are fed only with `feed_focus` (replays and demos keep
+// running when the window loses focus).
+bool window_poll(long long next_step, bool feed_focus = true);
 // Shows the frame just drawn.
 void window_present();
 
