@@ -159,9 +159,7 @@ bool window_poll(long long next_step, bool feed_focus) {
             SDL_Keycode k = ev.key.keysym.sym;
             bool alt = ev.key.keysym.mod & KMOD_ALT;
             if (down && (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))) {
-                w.windowed_forced = false;
-                w.fullscreen_wanted = !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-                apply_fullscreen();
+                window_toggle_fullscreen();
                 break;
             }
             if (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) break; // the Enter of Alt+Enter stays out
@@ -199,6 +197,13 @@ void window_present() {
 
 void window_set_fullscreen(bool on) {
     win().fullscreen_wanted = on;
+    apply_fullscreen();
+}
+void window_toggle_fullscreen() {
+    Window& w = win();
+    bool now = w.window ? (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 : window_get_fullscreen();
+    w.windowed_forced = false; // the player's choice wins over --windowed
+    w.fullscreen_wanted = !now;
     apply_fullscreen();
 }
 void window_set_scale_mode(ScaleMode mode) { win().scale = mode; }

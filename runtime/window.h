@@ -17,6 +17,9 @@ enum class ScaleMode { Sharp, Integer };
 void window_set_scale_mode(ScaleMode mode);
 ScaleMode window_get_scale_mode();
 
+// What F11 does: full screen on or off, whatever --windowed asked at the start.
+void window_toggle_fullscreen();
+
 // Opens the window and its renderer; on failure says why (no display, no renderer).
 bool window_open(bool windowed, std::string& error);
 void window_close();

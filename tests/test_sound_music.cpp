@@ -102,8 +102,7 @@ TEST_F(MixTest, MusicVolumeScalesTheTracksAtOnceAndLeavingTheFarmStopsThem) {
     global.volumeMusic = 0;
     steps(10);
     int day = global.dayMusic, night = global.nightMusic;
-    press_key(rt::vk_escape);
-    step();
+    quit_farm();
     EXPECT_EQ(rt::room(), room_menu);
     EXPECT_FALSE(rt::audio_is_playing(day));
     EXPECT_FALSE(rt::audio_is_playing(night));

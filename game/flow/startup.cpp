@@ -3,10 +3,13 @@
 #include "game/flow/startup.h"
 
 #include "game/assets.h"
+#include "game/controls/pad_controls.h"
 #include "game/flow/globals.h"
+#include "game/flow/pause.h"
 #include "runtime/app.h"
 #include "runtime/audio.h"
 #include "runtime/draw.h"
+#include "runtime/input.h"
 #include "runtime/maths.h"
 #include "runtime/world.h"
 
@@ -81,6 +84,14 @@ void obj_data::visit(rt::VarSink& v) {
     v("debug", global.debug);
 }
 
+void obj_gamecontroller::create() { pad_controls_install(); }
+
+void obj_gamecontroller::begin_step() {
+    if (rt::input_focus_lost() && rt::room() == room_farm) pause_game();
+}
+
+void obj_gamecontroller::clean_up() { pad_controls_remove(); }
+
 void obj_gamecontroller::room_end() {
     rt::audio_stop_sound(global.dayMusic);
     rt::audio_stop_sound(global.nightMusic);
@@ -92,15 +103,20 @@ void obj_gamecontroller::draw_end() {
         rt::draw_text(100, 100, "GLOBAL DEBUG IS ON!!");
         rt::draw_set_colour(rt::c_black);
     }
-    if (rt::room() != room_farm) rt::draw_sprite(*this, spr_cursor_arrow, -1, rt::mouse_x(), rt::mouse_y());
+    if (rt::room() != room_farm || rt::world_paused())
+        rt::draw_sprite(*this, spr_cursor_arrow, -1, rt::mouse_x(), rt::mouse_y());
 }
 
 void obj_gamecontroller::key_press(int key) {
     if (key != rt::vk_escape) return;
     if (rt::room() == room_menu)
         rt::game_end();
-    else
+    else if (rt::room() != room_farm)
         rt::room_goto(room_menu);
+    else if (rt::world_paused())
+        resume_game();
+    else
+        pause_game();
 }
 
 void scr_goto_menu(rt::Instance&) { rt::room_goto(room_menu); }
@@ -115,4 +131,5 @@ void register_startup_objects() {
     reg.add<obj_setup>("obj_setup", -1);
     reg.add<obj_data>("obj_data", -1, -1, true, true);
     reg.add<obj_gamecontroller>("obj_gamecontroller", -1, -1, true, true);
+    reg.set_runs_while_paused(obj_gamecontroller::type);
 }
