@@ -4,7 +4,6 @@
 
 #include "game/assets.h"
 #include "game/flow/globals.h"
-#include "game/flow/hud.h"
 #include "game/menus/buttons.h"
 #include "runtime/app.h"
 #include "runtime/audio.h"
@@ -79,10 +78,17 @@ void obj_pause::step() {
 
 void obj_pause::draw() {
     if (!rt::world_paused()) return; // the frame kept for the pause must not show the pause screen
+    // A dark panel behind the title and the buttons keeps them readable over any part of the farm.
+    rt::draw_set_alpha(0.6);
+    rt::draw_set_colour(rt::c_black);
+    rt::draw_rectangle(372, 100, 588, 392, false);
+    rt::draw_set_alpha(1);
     rt::draw_set_font(fnt_money);
     rt::draw_set_halign(rt::fa_center);
     rt::draw_set_valign(rt::fa_top);
-    draw_passes(480, 110, "PAUSED", true);
+    rt::draw_text(480, 118, "PAUSED");
+    rt::draw_set_colour(rt::c_lime);
+    rt::draw_text(480, 116, "PAUSED");
 }
 
 void obj_pause::clean_up() {
