@@ -19,6 +19,7 @@
 #include "particles.h"
 #include "screenshot.h"
 #include "sprite.h"
+#include "userfiles.h"
 #include "window.h"
 #include "world.h"
 
@@ -26,6 +27,7 @@ namespace rt {
 namespace {
 
 struct App {
+    Options options;                     // as given on the command line
     SDL_Surface* soft_surface = nullptr; // headless screenshots
     std::ofstream record;
     long long step = 0;
@@ -80,6 +82,8 @@ bool read_file(const std::string& path, std::string& out) {
 }
 
 } // namespace
+
+const Options& app_options() { return app().options; }
 
 void app_feed(const InputEvent& e) {
     apply(e);
@@ -150,6 +154,9 @@ int app_main(int argc, char** argv, GameDef game) {
         std::printf("%s %s\n", game.name.c_str(), game.version.c_str());
         return 0;
     }
+    a.options = o;
+    // Replays and demos read the player's settings but never change them.
+    userfiles_set_writable(o.input.empty() && !o.autoplay);
     InputScript script;
     if (!o.input.empty()) {
         std::string text;

@@ -47,6 +47,9 @@ struct Options {
     bool help = false, version = false;
 };
 
+// The options of this run (defaults when the program was not started from the command line).
+const Options& app_options();
+
 // Parses argv; on a bad option returns false with a message.
 bool parse_options(int argc, char** argv, Options& out, std::string& error);
 std::string usage(const std::string& program);

@@ -28,12 +28,13 @@ struct obj_data : rt::Instance {
 };
 
 // Escape (in the farm: pause), pausing when the window loses focus, the game controller's
-// translation, the arrow cursor outside the farm and on the pause screen, and the music stop at
-// every room end (persistent; runs while paused).
+// translation, saving the settings when they change, the arrow cursor outside the farm and on the
+// pause screen, and the music stop at every room end (persistent; runs while paused).
 struct obj_gamecontroller : rt::Instance {
     NA_OBJECT(obj_gamecontroller)
     void create() override;
     void begin_step() override;
+    void step() override;
     void room_end() override;
     void clean_up() override;
     void draw() override {}
