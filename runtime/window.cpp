@@ -27,9 +27,11 @@ Window& win() {
     return w;
 }
 
+} // namespace
+
 // Letters, digits and arrows go by where the key sits (its scancode, named as on a US keyboard),
 // so W A S D and the number row stay in one block on AZERTY, QWERTZ or Dvorak layouts.
-int sdl_key_to_code(const SDL_Keysym& key) {
+int window_key_code(const SDL_Keysym& key) {
     SDL_Scancode sc = key.scancode;
     if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
@@ -44,6 +46,8 @@ int sdl_key_to_code(const SDL_Keysym& key) {
     if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return vk_enter;
     return -1;
 }
+
+namespace {
 
 int sdl_button(Uint8 b) {
     if (b == SDL_BUTTON_LEFT) return mb_left;
@@ -163,7 +167,7 @@ bool window_poll(long long next_step, bool feed_focus) {
                 break;
             }
             if (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) break; // the Enter of Alt+Enter stays out
-            int code = sdl_key_to_code(ev.key.keysym);
+            int code = window_key_code(ev.key.keysym);
             if (code < 0) break;
             e.kind = down ? InputEvent::KeyDown : InputEvent::KeyUp;
             e.a = code;
@@ -201,7 +205,8 @@ void window_set_fullscreen(bool on) {
 }
 void window_toggle_fullscreen() {
     Window& w = win();
-    bool now = w.window ? (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 : window_get_fullscreen();
+    bool now = w.window ? (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0
+                        : window_get_fullscreen();
     w.windowed_forced = false; // the player's choice wins over --windowed
     w.fullscreen_wanted = !now;
     apply_fullscreen();

@@ -5,6 +5,7 @@
 #include <string>
 
 struct SDL_Renderer;
+struct SDL_Keysym;
 
 namespace rt {
 
@@ -28,6 +29,8 @@ SDL_Renderer* window_renderer(); // null without a window
 // when the window is closed. Focus changes are fed only with `feed_focus` (replays and demos keep
 // running when the window loses focus).
 bool window_poll(long long next_step, bool feed_focus = true);
+// The game's key code for a key of the keyboard, -1 for keys the game does not use.
+int window_key_code(const SDL_Keysym& key);
 // Shows the frame just drawn.
 void window_present();
 

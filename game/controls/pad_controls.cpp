@@ -24,11 +24,11 @@ enum class Mode { None, Farm, Menu };
 
 struct PadState {
     Mode mode = Mode::None;
-    double aim = 0;               // degrees; a centred right stick keeps it
-    int selected = rt::noone;     // the button the pointer sits on
-    int room = -1;                // where the selection was made
-    int held_dir = -1;            // menu direction held (0 up, 1 down, 2 left, 3 right), -1 none
-    int held_steps = 0;           // steps it has been held
+    double aim = 0;           // degrees; a centred right stick keeps it
+    int selected = rt::noone; // the button the pointer sits on
+    int room = -1;            // where the selection was made
+    int held_dir = -1;        // menu direction held (0 up, 1 down, 2 left, 3 right), -1 none
+    int held_steps = 0;       // steps it has been held
     // Controls held when the mode changed: ignored until let go, so the press that resumed the game
     // does not also jump, and the trigger held into the pause does not fire on leaving it.
     bool consumed[rt::kPadButtons] = {};
@@ -101,8 +101,8 @@ void farm(Wanted& w, const par_player* p) {
     const double mag = std::hypot(lx, ly);
     if (mag > kPadDeadZone) {
         const double c = 0.3826834323650898; // cos 67.5 degrees: between a straight and a diagonal sector
-        w.left = lx / mag < -c, w.right = lx / mag > c;
-        w.up = ly / mag < -c, w.down = ly / mag > c;
+        w.left = lx / mag<-c, w.right = lx / mag> c;
+        w.up = ly / mag<-c, w.down = ly / mag> c;
     }
     w.left |= held(rt::pad_dpleft), w.right |= held(rt::pad_dpright);
     w.up |= held(rt::pad_dpup), w.down |= held(rt::pad_dpdown);
@@ -164,10 +164,14 @@ int menu_direction() {
     PadState& s = st();
     const double lx = rt::pad_axis_value(rt::pad_leftx), ly = rt::pad_axis_value(rt::pad_lefty);
     int dir = -1;
-    if (held(rt::pad_dpup) || ly < -0.5) dir = 0;
-    else if (held(rt::pad_dpdown) || ly > 0.5) dir = 1;
-    else if (held(rt::pad_dpleft) || lx < -0.5) dir = 2;
-    else if (held(rt::pad_dpright) || lx > 0.5) dir = 3;
+    if (held(rt::pad_dpup) || ly < -0.5)
+        dir = 0;
+    else if (held(rt::pad_dpdown) || ly > 0.5)
+        dir = 1;
+    else if (held(rt::pad_dpleft) || lx < -0.5)
+        dir = 2;
+    else if (held(rt::pad_dpright) || lx > 0.5)
+        dir = 3;
     if (dir != s.held_dir) {
         s.held_dir = dir;
         s.held_steps = 0;
@@ -192,7 +196,8 @@ void menu(Wanted& w) {
     if (!cur || !pressable(*cur)) {
         s.selected = first_button();
         cur = rt::find(s.selected);
-    } else if (dir >= 0) {
+    }
+    if (cur && dir >= 0) {
         static const double dirs[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
         double x = 0, y = 0;
         centre(*cur, x, y);
