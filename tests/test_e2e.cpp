@@ -107,6 +107,8 @@ TEST(EndToEnd, HelpAndVersionFollowTheConventions) {
     Outcome h = run("--help");
     EXPECT_EQ(h.status, 0);
     EXPECT_NE(h.out.find("Usage:"), std::string::npos);
+    for (const char* says : {"the arrows walk", "Controller:", "start pauses", "settings.ini"})
+        EXPECT_NE(h.out.find(says), std::string::npos) << says;
     Outcome v = run("--version");
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.out.rfind("nightacre ", 0), 0u) << v.out;
