@@ -151,6 +151,20 @@ class UserFiles : public ::testing::Test {
         rt::input_mouse_up(rt::mb_left);
         step();
     }
+    // Clicks the button that says `text`.
+    void click_button(const std::string& text) {
+        rt::Box b{};
+        bool found = false;
+        rt::with<obj_button>([&](obj_button& i) {
+            if (!found && i.buttonText == text) found = rt::instance_bbox(i, b);
+        });
+        ASSERT_TRUE(found) << text;
+        rt::input_mouse_move((b.l + b.r) / 2, (b.t + b.b) / 2);
+        rt::input_mouse_down(rt::mb_left);
+        step();
+        rt::input_mouse_up(rt::mb_left);
+        step();
+    }
     void write(const fs::path& p, const std::string& text) {
         fs::create_directories(p.parent_path());
         std::ofstream(p) << text;
@@ -217,6 +231,33 @@ TEST_F(UserFiles, AnUnwritableFolderWarnsOnceAndTheGameGoesOn) {
     EXPECT_EQ(rt::room(), room_menu);
 }
 
+TEST_F(UserFiles, ThePauseScreenSavesFullScreenAndTheScaleAndQuittingKeepsTheDayReached) {
+    begin();
+    rt::room_goto(room_farm);
+    step(2);
+    rt::input_key_down(rt::vk_escape);
+    step();
+    rt::input_key_up(rt::vk_escape);
+    step();
+    ASSERT_TRUE(rt::world_paused());
+    click_button("Scale: Sharp");
+    click_button("Full screen: On");
+    Settings saved;
+    std::string why;
+    ASSERT_TRUE(settings_parse(slurp(config), saved, why)) << why;
+    EXPECT_EQ(saved.scale, rt::ScaleMode::Integer);
+    EXPECT_FALSE(saved.fullscreen);
+    EXPECT_EQ(rt::window_get_scale_mode(), rt::ScaleMode::Integer) << "and it takes effect now";
+    click_button("Scale: Integer");
+    ASSERT_TRUE(settings_parse(slurp(config), saved, why)) << why;
+    EXPECT_EQ(saved.scale, rt::ScaleMode::Sharp);
+    click_button("Quit to menu");
+    step();
+    EXPECT_EQ(rt::room(), room_menu);
+    EXPECT_EQ(best_results().furthestDay, 1) << "the run reached day 1";
+    EXPECT_EQ(best_results().bestPaycheck, 0) << "but was paid nothing";
+}
+
 TEST_F(UserFiles, ReplaysAndDemosNeverWrite) {
     rt::userfiles_set_writable(false);
     begin();
@@ -269,13 +310,15 @@ TEST(UserFilesBinary, ScaleAndWindowedFromTheCommandLineWinForTheRunAndAreNotSav
     fs::remove_all(dir);
     fs::create_directories(dir / "config" / "nightacre");
     std::ofstream(dir / "config" / "nightacre" / "settings.ini") << "scale = integer\nfullscreen = no\n";
-    const std::string env = "XDG_CONFIG_HOME=" + (dir / "config").string() + " XDG_DATA_HOME=" + (dir / "data").string();
+    const std::string env =
+        "XDG_CONFIG_HOME=" + (dir / "config").string() + " XDG_DATA_HOME=" + (dir / "data").string();
     // Pause to read the screen's captions; the pause buttons are obj_button instances in the dump.
     std::ofstream(dir / "in.txt") << "10 key_down ESCAPE\n11 key_up ESCAPE\n";
     auto run = [&](const std::string& extra) {
         const std::string dump = (dir / "d.jsonl").string();
-        Outcome r = run_command(env + " " + NA_GAME_BINARY + " --headless --room room_farm --frames 20 --input " +
-                                (dir / "in.txt").string() + " --dump " + dump + " " + extra);
+        Outcome r =
+            run_command(env + " " + NA_GAME_BINARY + " --headless --room room_farm --frames 20 --input " +
+                        (dir / "in.txt").string() + " --dump " + dump + " " + extra);
         EXPECT_EQ(r.status, 0) << r.out;
         return slurp(dump);
     };

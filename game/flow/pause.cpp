@@ -3,7 +3,9 @@
 #include "game/flow/pause.h"
 
 #include "game/assets.h"
+#include "game/flow/best_results.h"
 #include "game/flow/globals.h"
+#include "game/flow/levelcontroller.h"
 #include "game/menus/buttons.h"
 #include "runtime/app.h"
 #include "runtime/audio.h"
@@ -13,7 +15,7 @@
 
 namespace {
 
-constexpr double kDepth = -10000; // over everything of the farm
+constexpr double kDepth = -10000;         // over everything of the farm
 constexpr double kMusicWhilePaused = 0.4; // the music goes on, quieter
 
 std::string fullscreen_text() { return rt::window_get_fullscreen() ? "Full screen: On" : "Full screen: Off"; }
@@ -109,7 +111,11 @@ void scr_pause_scale(rt::Instance& self) {
     rt::window_set_scale_mode(integer ? rt::ScaleMode::Sharp : rt::ScaleMode::Integer);
     static_cast<obj_button&>(self).buttonText = scale_text();
 }
-void scr_pause_quit(rt::Instance&) { rt::room_goto(room_menu); }
+// The run ends here: the day it reached still counts, though no paycheck came.
+void scr_pause_quit(rt::Instance&) {
+    if (auto* lc = rt::first<obj_levelcontroller>()) best_results_record(lc->dayNumber, 0);
+    rt::room_goto(room_menu);
+}
 
 void register_pause_objects() {
     auto& reg = rt::objects();
