@@ -58,10 +58,21 @@ std::string usage(const std::string& program);
 // One scripted input event: applied just before step `step` runs (steps count from 1).
 struct InputEvent {
     long long step = 0;
-    enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, PadDown, PadUp, PadAxis, FocusLost, FocusGained };
+    enum Kind {
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        PadDown,
+        PadUp,
+        PadAxis,
+        FocusLost,
+        FocusGained
+    };
     Kind kind = KeyDown;
-    int a = 0;        // key code, mouse button, controller button or axis
-    int value = 0;    // a controller axis's position, -32768 .. 32767
+    int a = 0;     // key code, mouse button, controller button or axis
+    int value = 0; // a controller axis's position, -32768 .. 32767
     double x = 0, y = 0;
 };
 struct InputScript {

@@ -66,10 +66,10 @@ struct Voice {
     int sound = 0;
     int priority = 0;
     bool loop = false;
-    int64_t pos = 0;    // next frame of the sound to play
-    int64_t mixed = 0;  // frames heard so far; before the first, gain changes apply at once
-    int stop_left = -1; // frames of fade left once stopped, -1 while playing
-    bool done = false;  // finished: removed after the mix
+    int64_t pos = 0;     // next frame of the sound to play
+    int64_t mixed = 0;   // frames heard so far; before the first, gain changes apply at once
+    int stop_left = -1;  // frames of fade left once stopped, -1 while playing
+    bool done = false;   // finished: removed after the mix
     bool paused = false; // held where it is (the game is paused) until resumed
     // On a device a new voice waits for the game's next audio_step() (or one whole callback), so
     // the calls of one game step - play, then set its gain - are heard together, never half-done.

@@ -14,10 +14,23 @@ namespace {
 // device in use: resting sticks drift a little.
 constexpr double kPadWakeUp = 0.3;
 
-const char* const kPadButtonNames[kPadButtons] = {
-    "a",         "b",          "x",           "y",            "back",   "guide",  "start",  "leftstick",
-    "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
-const char* const kPadAxisNames[kPadAxes] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+const char* const kPadButtonNames[kPadButtons] = {"a",
+                                                  "b",
+                                                  "x",
+                                                  "y",
+                                                  "back",
+                                                  "guide",
+                                                  "start",
+                                                  "leftstick",
+                                                  "rightstick",
+                                                  "leftshoulder",
+                                                  "rightshoulder",
+                                                  "dpup",
+                                                  "dpdown",
+                                                  "dpleft",
+                                                  "dpright"};
+const char* const kPadAxisNames[kPadAxes] = {"leftx",  "lefty",       "rightx",
+                                             "righty", "lefttrigger", "righttrigger"};
 
 struct Input {
     // Keys: the keyboard's own state and the controller's stand-ins; a key is down while either is.
@@ -26,8 +39,8 @@ struct Input {
     std::array<bool, kKeyCount> went_down{}, went_up{}; // edges seen since the last step
     std::array<bool, 6> mreal{}, mvirt{};
     std::array<bool, 6> mraw{}, mheld{}, mpressed{}, mreleased{}, mcleared{}, mdown{}, mup{};
-    double mx = 0, my = 0;   // the mouse, in view coordinates
-    double px = 0, py = 0;   // the pointer the controller places
+    double mx = 0, my = 0; // the mouse, in view coordinates
+    double px = 0, py = 0; // the pointer the controller places
     PointerDevice device = PointerDevice::Mouse;
     bool keys_changed = true; // a key went down or up, or was cleared, since the last latch
     bool keys_edged = true;   // the last latch saw a press or release (it must be cleared next time)

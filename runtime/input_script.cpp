@@ -125,7 +125,8 @@ bool parse_input_script(const std::string& text, const std::string& file, InputS
                 return fail("unknown controller axis `" + w[2] +
                             "` (leftx lefty rightx righty lefttrigger righttrigger)");
             if (!to_int(w[3], v, -32768, 32767))
-                return fail("controller axis value `" + w[3] + "` is not a whole number from -32768 to 32767");
+                return fail("controller axis value `" + w[3] +
+                            "` is not a whole number from -32768 to 32767");
             e.value = int(v);
         } else if (act == "focus_lost" || act == "focus_gained") {
             if (w.size() != 2) return fail("expected `" + act + "` alone");

@@ -43,10 +43,10 @@ using Script = void (*)(Instance& self);
 struct ObjectType {
     int index = -1;
     std::string name;
-    int parent = -1;         // object index of the parent, -1 for a root
-    int sprite = -1;         // default sprite_index
-    bool visible = true;     // default visible
-    bool persistent = false; // survives room changes
+    int parent = -1;                // object index of the parent, -1 for a root
+    int sprite = -1;                // default sprite_index
+    bool visible = true;            // default visible
+    bool persistent = false;        // survives room changes
     bool runs_while_paused = false; // gets its events while the world is paused (the pause screen)
     std::function<std::unique_ptr<Instance>()> make;
     std::vector<bool> is_a; // is_a[t]: this type is t or a descendant of t

@@ -63,8 +63,8 @@ struct World {
     int pending_room = -1;
     int redirect = -1;
     bool end_requested = false;
-    bool paused = false;     // only the types that run while paused get events
-    int pause_request = -1;  // 1 pause, 0 resume, -1 none: applied at the end of the step
+    bool paused = false;    // only the types that run while paused get events
+    int pause_request = -1; // 1 pause, 0 resume, -1 none: applied at the end of the step
     WorldStats stats;
     std::unordered_map<std::string, CreationCode> codes;
 

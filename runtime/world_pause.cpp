@@ -76,7 +76,8 @@ void world_paused_draw() {
     std::vector<Instance*> shown;
     for (auto& i : w.instances)
         if (!i->dead && i->visible && runs(*i)) shown.push_back(i.get());
-    std::stable_sort(shown.begin(), shown.end(), [](Instance* a, Instance* b) { return a->depth > b->depth; });
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](Instance* a, Instance* b) { return a->depth > b->depth; });
     ++w.phase;
     for (Instance* i : shown)
         if (!i->dead) i->draw();

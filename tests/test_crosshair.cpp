@@ -44,8 +44,8 @@ TEST(Crosshair, ItsEdgeStandsOutOfTheBedsByDayAndAtNight) {
         const char* when;
         int frames;
     } cases[] = {{"day", 400}, {"night", 11950}};
-    // The pointer in the middle of a bed, away from the farmer. The ring is 19 x 13 around its centre: its outer
-    // edge on the left at x - 9, on top at y - 6; the ground is two pixels further out.
+    // The pointer in the middle of a bed, away from the farmer. The ring is 19 x 13 around its centre: its
+    // outer edge on the left at x - 9, on top at y - 6; the ground is two pixels further out.
     const int x = 300, y = 303;
     const struct {
         int ex, ey, gx, gy;

@@ -15,8 +15,8 @@
 
 #include "game/assets.h"
 #include "game/flow/globals.h"
-#include "game/menus/buttons.h"
 #include "game/game.h"
+#include "game/menus/buttons.h"
 #include "runtime/audio.h"
 #include "runtime/audio_wav.h"
 #include "runtime/draw.h"

@@ -1,6 +1,6 @@
 // The whole game as a player meets it, in-process and only through keys and the mouse: every room
-// by its button and out by Escape (the farm through its pause screen), a fresh game on every farm entry, the win and the loss screens
-// with their texts, and nothing left behind after many games.
+// by its button and out by Escape (the farm through its pause screen), a fresh game on every farm entry, the
+// win and the loss screens with their texts, and nothing left behind after many games.
 #include <gtest/gtest.h>
 
 #include "game/assets.h"
@@ -11,16 +11,16 @@
 #include "game/player/par_player.h"
 #include "runtime/audio.h"
 #include "runtime/draw.h"
-#include "runtime/maths.h"
-#include "runtime/strings.h"
 #include "runtime/ds.h"
+#include "runtime/maths.h"
 #include "runtime/particles.h"
+#include "runtime/strings.h"
 #include "runtime/world.h"
 
 namespace {
 
 class GameFlow : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string err;
         static rt::GameDef game = nightacre_game();
@@ -125,8 +125,10 @@ TEST_F(GameFlow, EveryFarmEntryIsAFreshGameAndNothingPilesUpOverFiftyGames) {
         ASSERT_EQ(rt::room(), room_menu);
         step(2);
         if (game == 0) {
-            instances = rt::instance_number(rt::all), grids = rt::ds_grid_count(), lists = rt::ds_list_count();
-            systems = rt::part_system_count(), types = rt::part_type_count(), voices = rt::audio_voice_count();
+            instances = rt::instance_number(rt::all), grids = rt::ds_grid_count(),
+            lists = rt::ds_list_count();
+            systems = rt::part_system_count(), types = rt::part_type_count(),
+            voices = rt::audio_voice_count();
             continue;
         }
         EXPECT_EQ(rt::instance_number(rt::all), instances) << "game " << game;

@@ -231,18 +231,21 @@ TEST(PadMapping, TriggersFireAndPickUpAJumpsAndTheShouldersChangeWeapon) {
 
 TEST(PadMapping, MenusAreWalkedWithTheDpadAndBLeavesButNeverQuits) {
     // From START GAME down to VIEW CREDITS, a presses it; b in the credits goes back; b in the menu
-    // does nothing; then a on START GAME opens the letter.
+    // does nothing; then a on START GAME opens the letter, and a turns its page and heads outside.
     auto d = run_script("menus",
                         "10 pad_down dpdown\n11 pad_up dpdown\n20 pad_down a\n21 pad_up a\n"
                         "40 pad_down b\n41 pad_up b\n60 pad_down b\n61 pad_up b\n"
-                        "70 pad_down dpup\n71 pad_up dpup\n80 pad_down a\n81 pad_up a\n",
-                        "--frames 90");
-    ASSERT_EQ(d.size(), 90u) << "b in the main menu must not end the game";
+                        "70 pad_down dpup\n71 pad_up dpup\n80 pad_down a\n81 pad_up a\n"
+                        "100 pad_down a\n101 pad_up a\n120 pad_down a\n121 pad_up a\n",
+                        "--frames 130");
+    ASSERT_EQ(d.size(), 130u) << "b in the main menu must not end the game";
     EXPECT_EQ(room_of(d[15]), "room_menu");
     EXPECT_EQ(room_of(d[25]), "room_credits");
     EXPECT_EQ(room_of(d[45]), "room_menu");
     EXPECT_EQ(room_of(d[65]), "room_menu");
     EXPECT_EQ(room_of(d[85]), "room_intro");
+    EXPECT_EQ(room_of(d[105]), "room_intro1");
+    EXPECT_EQ(room_of(d[125]), "room_farm");
 }
 
 } // namespace

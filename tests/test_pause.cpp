@@ -82,8 +82,8 @@ TEST(Pause, TheScreenShowsTheLastFrameDimmedAndNoCrosshair) {
     write(in, "300 mouse_move 200 420\n400 key_down ESCAPE\n401 key_up ESCAPE\n");
     std::filesystem::remove(before);
     std::filesystem::remove(during);
-    Outcome r = game("--input " + in + " --frames 500 --screenshot " + before + " --screenshot-at 399 --screenshot " +
-                     during + " --screenshot-at 500");
+    Outcome r = game("--input " + in + " --frames 500 --screenshot " + before +
+                     " --screenshot-at 399 --screenshot " + during + " --screenshot-at 500");
     ASSERT_EQ(r.status, 0) << r.out;
     SDL_Surface* s0 = IMG_Load(before.c_str());
     SDL_Surface* s1 = IMG_Load(during.c_str());
@@ -121,22 +121,25 @@ TEST(Pause, TheControllerPausesWalksThePauseScreenAndLeavesOrGoesOn) {
         bool paused_at_end;
     } cases[] = {
         // start pauses; the d-pad goes down from Resume to "Quit to menu"; a presses it.
-        {"quit", "100 pad_down start\n101 pad_up start\n110 pad_down dpdown\n111 pad_up dpdown\n"
-                 "115 pad_down dpdown\n116 pad_up dpdown\n120 pad_down dpdown\n121 pad_up dpdown\n"
-                 "130 pad_down a\n131 pad_up a\n",
+        {"quit",
+         "100 pad_down start\n101 pad_up start\n110 pad_down dpdown\n111 pad_up dpdown\n"
+         "115 pad_down dpdown\n116 pad_up dpdown\n120 pad_down dpdown\n121 pad_up dpdown\n"
+         "130 pad_down a\n131 pad_up a\n",
          "room_menu", false},
         // b is Escape on the pause screen: the game goes on.
         {"b", "100 pad_down start\n101 pad_up start\n130 pad_down b\n131 pad_up b\n", "room_farm", false},
         // start again goes on too; a on Resume as well.
         {"start", "100 pad_down start\n101 pad_up start\n130 pad_down start\n131 pad_up start\n", "room_farm",
          false},
-        {"resume", "100 pad_down start\n101 pad_up start\n130 pad_down a\n131 pad_up a\n", "room_farm", false},
+        {"resume", "100 pad_down start\n101 pad_up start\n130 pad_down a\n131 pad_up a\n", "room_farm",
+         false},
         // A button held into the pause does nothing there until let go.
         {"held", "90 pad_down a\n100 pad_down start\n101 pad_up start\n130 pad_up a\n", "room_farm", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string in = temp(std::string(c.name) + ".txt"), dump = temp(std::string(c.name) + ".jsonl");
+        const std::string in = temp(std::string(c.name) + ".txt"),
+                          dump = temp(std::string(c.name) + ".jsonl");
         write(in, c.script);
         Outcome r = game("--input " + in + " --frames 140 --dump " + dump);
         ASSERT_EQ(r.status, 0) << r.out;

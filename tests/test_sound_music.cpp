@@ -174,9 +174,9 @@ TEST_F(MixTest, PausingHoldsTheEffectsWhereTheyAreAndLowersTheMusic) {
     start(room_farm, &farm);
     steps(1000); // the day track is at full level now
     scr_sound(snd_bonk);
-    step();        // step 1001: the effect's first step, of six
+    step();                   // step 1001: the effect's first step, of six
     press_key(rt::vk_escape); // step 1002: the pause takes effect at its end
-    steps(120);    // steps 1003 .. 1122 paused
+    steps(120);               // steps 1003 .. 1122 paused
     press_key(rt::vk_escape); // step 1123: the game goes on after it
     steps(20);
     auto mix = finish();

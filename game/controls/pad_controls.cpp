@@ -101,8 +101,11 @@ void farm(Wanted& w, const par_player* p) {
     const double mag = std::hypot(lx, ly);
     if (mag > kPadDeadZone) {
         const double c = 0.3826834323650898; // cos 67.5 degrees: between a straight and a diagonal sector
-        w.left = lx / mag<-c, w.right = lx / mag> c;
-        w.up = ly / mag<-c, w.down = ly / mag> c;
+        const double dx = lx / mag, dy = ly / mag;
+        w.left = dx < -c;
+        w.right = dx > c;
+        w.up = dy < -c;
+        w.down = dy > c;
     }
     w.left |= held(rt::pad_dpleft), w.right |= held(rt::pad_dpright);
     w.up |= held(rt::pad_dpup), w.down |= held(rt::pad_dpdown);

@@ -50,9 +50,10 @@ bool best_results_parse(const std::string& text, BestResults& out, std::string& 
 }
 
 std::string best_results_format(const BestResults& b) {
-    return "# Nightacre's best results, kept by the game.\n"
-           "furthest_day = " + rt::exact_number(b.furthestDay) + "\n"
-           "best_paycheck = " + rt::exact_number(b.bestPaycheck) + "\n";
+    std::string out = "# Nightacre's best results, kept by the game.\n";
+    out += "furthest_day = " + rt::exact_number(b.furthestDay) + "\n";
+    out += "best_paycheck = " + rt::exact_number(b.bestPaycheck) + "\n";
+    return out;
 }
 
 void best_results_load() {
@@ -63,12 +64,14 @@ void best_results_load() {
     bool missing = true;
     if (!file.empty() && rt::userfile_read(file, text, missing)) {
         if (!best_results_parse(text, s.best, why))
-            std::fprintf(stderr,
-                         "nightacre: warning: %s is broken (%s); the best results start again, and the file is "
-                         "replaced at the next game\n",
-                         file.c_str(), why.c_str());
+            std::fprintf(
+                stderr,
+                "nightacre: warning: %s is broken (%s); the best results start again, and the file is "
+                "replaced at the next game\n",
+                file.c_str(), why.c_str());
     } else if (!file.empty() && !missing) {
-        std::fprintf(stderr, "nightacre: warning: cannot read %s; the best results are not shown\n", file.c_str());
+        std::fprintf(stderr, "nightacre: warning: cannot read %s; the best results are not shown\n",
+                     file.c_str());
     }
 }
 
@@ -92,6 +95,7 @@ const BestResults& best_results() { return st().best; }
 std::string best_results_text() {
     const BestResults& b = st().best;
     if (b.furthestDay <= 0) return "";
-    const std::string day = b.furthestDay >= 6 ? "all five nights survived" : "Day " + rt::string(b.furthestDay);
+    const std::string day =
+        b.furthestDay >= 6 ? "all five nights survived" : "Day " + rt::string(b.furthestDay);
     return "Best: " + day + ", paycheck $" + rt::string(b.bestPaycheck);
 }

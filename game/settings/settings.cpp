@@ -12,8 +12,8 @@ namespace {
 constexpr double kVolumeMax = 1.25; // as the menu's plus button stops
 
 struct State {
-    Settings saved;          // what the file holds (or will hold at the next change)
-    Settings seen;           // the values as last looked at, to notice a change
+    Settings saved; // what the file holds (or will hold at the next change)
+    Settings seen;  // the values as last looked at, to notice a change
     bool write_warned = false;
 };
 
@@ -74,12 +74,13 @@ bool settings_parse(const std::string& text, Settings& out, std::string& why) {
 }
 
 std::string settings_format(const Settings& s) {
-    return "# Nightacre's settings, written by the game whenever you change them.\n"
-           "# Volumes go from 0 to 1.25; scale is sharp or integer.\n"
-           "music_volume = " + rt::exact_number(s.volumeMusic) + "\n"
-           "effects_volume = " + rt::exact_number(s.volumeSFX) + "\n"
-           "fullscreen = " + (s.fullscreen ? "yes" : "no") + "\n"
-           "scale = " + (s.scale == rt::ScaleMode::Integer ? "integer" : "sharp") + "\n";
+    std::string out = "# Nightacre's settings, written by the game whenever you change them.\n"
+                      "# Volumes go from 0 to 1.25; scale is sharp or integer.\n";
+    out += "music_volume = " + rt::exact_number(s.volumeMusic) + "\n";
+    out += "effects_volume = " + rt::exact_number(s.volumeSFX) + "\n";
+    out += std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no") + "\n";
+    out += std::string("scale = ") + (s.scale == rt::ScaleMode::Integer ? "integer" : "sharp") + "\n";
+    return out;
 }
 
 void settings_load_and_apply() {
@@ -95,7 +96,8 @@ void settings_load_and_apply() {
                          "is replaced at the next change\n",
                          file.c_str(), why.c_str());
     } else if (!file.empty() && !missing) {
-        std::fprintf(stderr, "nightacre: warning: cannot read %s; using the default settings\n", file.c_str());
+        std::fprintf(stderr, "nightacre: warning: cannot read %s; using the default settings\n",
+                     file.c_str());
     }
     global.volumeMusic = s.saved.volumeMusic;
     global.volumeSFX = s.saved.volumeSFX;
@@ -119,7 +121,8 @@ void settings_save_if_changed() {
     std::string error = "no folder for it (neither XDG_CONFIG_HOME nor HOME is set)";
     if ((file.empty() || !rt::userfile_write(file, settings_format(s.saved), error)) && !s.write_warned) {
         s.write_warned = true;
-        std::fprintf(stderr, "nightacre: warning: the settings cannot be saved (%s); they hold for this run\n",
+        std::fprintf(stderr,
+                     "nightacre: warning: the settings cannot be saved (%s); they hold for this run\n",
                      error.c_str());
     }
 }
