@@ -120,8 +120,11 @@ TEST(FocusWindow, SwitchingAwayPausesTheFarmOnlyWhenAPlayerIsPlaying) {
         SCOPED_TRACE(c.how);
         const std::string dump = temp(std::string(c.how) + ".jsonl");
         std::filesystem::remove(dump);
-        const std::string cmd = "env DISPLAY=" + x.display() + " SDL_AUDIODRIVER=dummy " + NA_GAME_BINARY +
-                                " --windowed --seed 4 --frames 240 " + c.args + " --dump " + dump + " 2>&1";
+        // The X libraries keep memory to the end that a sanitizer run would call leaked.
+        const std::string cmd = "env DISPLAY=" + x.display() +
+                                " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 " +
+                                NA_GAME_BINARY + " --windowed --seed 4 --frames 240 " + c.args + " --dump " +
+                                dump + " 2>&1";
         FILE* game = popen(cmd.c_str(), "r");
         ASSERT_NE(game, nullptr);
         // Once the game has run a while in its window, another window takes the focus.
@@ -154,12 +157,14 @@ TEST(FocusWindow, SwitchingAwayPausesTheFarmOnlyWhenAPlayerIsPlaying) {
 TEST(FocusWindow, FocusAndMinimisingEventsReachTheGameOnceEach) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
     std::string error;
     if (!rt::window_open(true, error)) {
         SDL_Quit();
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("SDL_RENDER_DRIVER");
+        unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
         GTEST_SKIP() << "no off-screen window here: " << error;
     }
     SDL_Window* w = SDL_RenderGetWindow(rt::window_renderer());
@@ -188,4 +193,5 @@ TEST(FocusWindow, FocusAndMinimisingEventsReachTheGameOnceEach) {
     SDL_Quit();
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
 }
