@@ -16,6 +16,7 @@
 #include "run_command.h"
 #include "runtime/gamepad.h"
 #include "runtime/input.h"
+#include "runtime/window.h"
 
 namespace {
 
@@ -96,6 +97,46 @@ TEST_F(VirtualPad, TwoControllersHoldAButtonUntilBothLetGo) {
     EXPECT_FALSE(rt::pad_check(rt::pad_start));
     SDL_JoystickClose(a);
     SDL_JoystickClose(b);
+}
+
+// The window's own event loop: opening the window opens controller support, and a controller
+// plugged in afterwards reaches the game through the same poll as the keyboard.
+TEST(VirtualPadInWindow, TheWindowsEventLoopOpensAndReadsControllers) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    // SDL holds a controller's events back from a window without the focus, which an off-screen
+    // window never gets.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
+    std::string error;
+    const bool opened = rt::window_open(true, error);
+    if (opened) {
+        rt::input_reset();
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                    SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        SDL_Joystick* j = SDL_JoystickOpen(index);
+        ASSERT_NE(j, nullptr) << SDL_GetError();
+        EXPECT_TRUE(rt::window_poll(1));
+        EXPECT_EQ(rt::gamepad_count(), 1);
+        SDL_JoystickSetVirtualButton(j, SDL_CONTROLLER_BUTTON_START, 1);
+        SDL_JoystickSetVirtualAxis(j, SDL_CONTROLLER_AXIS_RIGHTY, -32768);
+        SDL_JoystickUpdate();
+        EXPECT_TRUE(rt::window_poll(2));
+        rt::input_begin_step();
+        EXPECT_TRUE(rt::pad_check_pressed(rt::pad_start));
+        EXPECT_NEAR(rt::pad_axis_value(rt::pad_righty), -1, 1e-9);
+        SDL_JoystickClose(j);
+        SDL_JoystickDetachVirtual(index);
+        rt::window_close();
+        EXPECT_EQ(rt::gamepad_count(), 0) << "closing the window lets the controllers go";
+        rt::input_reset();
+    }
+    SDL_Quit();
+    for (const char* v : {"SDL_VIDEODRIVER", "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION"})
+        unsetenv(v);
+    if (!opened) GTEST_SKIP() << "no off-screen window here: " << error;
 }
 
 TEST(PadPointer, TheDeviceUsedLastDrivesThePointer) {
