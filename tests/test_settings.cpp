@@ -331,4 +331,28 @@ TEST(UserFilesBinary, ScaleAndWindowedFromTheCommandLineWinForTheRunAndAreNotSav
     fs::remove_all(dir);
 }
 
+// Through the binary: a replay changes a volume and quits a run, yet writes nothing for the player.
+TEST(UserFilesBinary, AReplayThatChangesAVolumeAndQuitsARunWritesNothing) {
+    const fs::path dir = fs::path(testing::TempDir()) / ("na_userfiles_replay_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string env =
+        "XDG_CONFIG_HOME=" + (dir / "config").string() + " XDG_DATA_HOME=" + (dir / "data").string();
+    // Pause, "Quit to menu" (the fourth button, at 480, 362), then the music's plus (at 586, 380).
+    std::ofstream(dir / "in.txt")
+        << "30 key_down ESCAPE\n31 key_up ESCAPE\n40 mouse_move 480 362\n40 mouse_down left\n"
+           "41 mouse_up left\n60 mouse_move 586 380\n60 mouse_down left\n61 mouse_up left\n";
+    const std::string dump = (dir / "d.jsonl").string();
+    Outcome r = run_command(env + " " + NA_GAME_BINARY + " --headless --room room_farm --frames 70 --input " +
+                            (dir / "in.txt").string() + " --dump " + dump);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string last = slurp(dump).substr(slurp(dump).rfind("{\"step\":70"));
+    EXPECT_NE(last.find("\"room\":\"room_menu\""), std::string::npos);
+    EXPECT_NE(last.find("\"volumeMusic\":0.8"), std::string::npos)
+        << "the click must have reached the button";
+    EXPECT_FALSE(fs::exists(dir / "config")) << "settings written by a replay";
+    EXPECT_FALSE(fs::exists(dir / "data")) << "best results written by a replay";
+    fs::remove_all(dir);
+}
+
 } // namespace
