@@ -43,10 +43,11 @@ using Script = void (*)(Instance& self);
 struct ObjectType {
     int index = -1;
     std::string name;
-    int parent = -1;         // object index of the parent, -1 for a root
-    int sprite = -1;         // default sprite_index
-    bool visible = true;     // default visible
-    bool persistent = false; // survives room changes
+    int parent = -1;                // object index of the parent, -1 for a root
+    int sprite = -1;                // default sprite_index
+    bool visible = true;            // default visible
+    bool persistent = false;        // survives room changes
+    bool runs_while_paused = false; // gets its events while the world is paused (the pause screen)
     std::function<std::unique_ptr<Instance>()> make;
     std::vector<bool> is_a; // is_a[t]: this type is t or a descendant of t
 };
@@ -63,6 +64,8 @@ class ObjectRegistry {
     }
     int add_type(const char* name, int parent, int sprite, bool visible, bool persistent,
                  std::function<std::unique_ptr<Instance>()> make);
+    // Marks a type (and not its descendants) as one that runs while the world is paused.
+    void set_runs_while_paused(int type) { types_[std::size_t(type)].runs_while_paused = true; }
     int count() const { return int(types_.size()); }
     const ObjectType& type(int i) const { return types_[std::size_t(i)]; }
     int find(const std::string& name) const; // -1 if unknown

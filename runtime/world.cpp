@@ -80,6 +80,8 @@ void world_start() {
     World& w = world();
     w.pending_room = -1;
     w.end_requested = false;
+    w.paused = false;
+    w.pause_request = -1;
     if (room_count() == 0) return;
     build_room(0);
 }
@@ -104,6 +106,11 @@ void world_step() {
     World& w = world();
     ++w.stats.step;
     input_begin_step();
+    if (w.paused) {
+        world_paused_step();
+        sweep();
+        return;
+    }
     each_live([](Instance& i) {
         i.xprevious = i.x;
         i.yprevious = i.y;
@@ -220,6 +227,15 @@ static void sort_by_depth(std::vector<DrawItem>& items) {
 void world_draw() {
     World& w = world();
     if (w.current < 0) return;
+    if (w.paused) {
+        world_paused_draw();
+        return;
+    }
+    // The frame of the step that pauses is kept to be shown under the pause screen, so it is drawn
+    // even where no one would look at it otherwise.
+    const bool keep = w.pause_request == 1;
+    const bool output = draw_get_output();
+    if (keep) draw_set_output(true);
     draw_clear(room_def(w.current).colour);
     // Everything drawn at a depth: layer backgrounds, particle systems and visible instances,
     // highest depth first; within a depth backgrounds, then systems, then instances in creation order.
@@ -252,12 +268,19 @@ void world_draw() {
     each_live([](Instance& i) {
         if (i.visible) i.draw_end();
     });
+    if (keep) {
+        draw_keep_frame();
+        draw_set_output(output);
+    }
 }
 
 bool world_finish_step() {
     World& w = world();
     if (w.end_requested) return false;
+    if (w.pause_request >= 0) w.paused = w.pause_request == 1;
+    w.pause_request = -1;
     if (w.pending_room >= 0) {
+        w.paused = false; // a pause belongs to the room it was made in
         if (w.redirect >= 0 && w.current == 0) w.pending_room = w.redirect;
         w.redirect = -1;
         int r = w.pending_room;
@@ -281,6 +304,8 @@ void world_shutdown() {
     w.layers.clear();
     w.pending_room = -1;
     w.end_requested = false;
+    w.paused = false;
+    w.pause_request = -1;
 }
 
 } // namespace rt

@@ -65,6 +65,8 @@ void draw_weapons_and_cursor(const par_player& first) {
             if (owner && rt::req(owner->heldItem, 0)) w.drawScript(w);
         });
     }
+    // The frame kept for the pause screen shows no crosshair: the menu's arrow points there.
+    if (rt::world_pause_pending()) return;
     rt::with<par_player>([](par_player& p) {
         const int s = rt::req(p.gunEquipped, 0) ? spr_cursor_noncombat : spr_cursor_crosshairs;
         rt::draw_sprite(p, s, -1, rt::mouse_x(), rt::mouse_y());
