@@ -95,9 +95,7 @@ void BM_StressScene(benchmark::State& state) {
     std::string error;
     Scene scene;
     scene.big_particles = state.range(1) != 0;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
-    if (!benchgame::load_game(error) || !rt::draw_set_renderer(soft, error) || !scene.start(error)) {
+    if (!benchgame::load_game(error) || !rt::draw_open_frame(error) || !scene.start(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -121,9 +119,7 @@ void BM_StressScene(benchmark::State& state) {
                       std::string(drawn ? "updated and drawn" : "updated only (draw events without output)") +
                           (scene.big_particles ? ", explosion particles" : ", smoke particles"));
     rt::engine_end();
-    rt::draw_set_renderer(nullptr, error);
-    SDL_DestroyRenderer(soft);
-    SDL_FreeSurface(surface);
+    rt::draw_close();
 }
 BENCHMARK(BM_StressScene)
     ->ArgNames({"drawn", "big_particles"})

@@ -26,7 +26,6 @@ namespace rt {
 namespace {
 
 struct App {
-    SDL_Surface* soft_surface = nullptr; // headless screenshots
     std::ofstream record;
     long long step = 0;
     bool loaded = false;
@@ -182,16 +181,11 @@ int app_main(int argc, char** argv, GameDef game) {
         std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Renderer* soft = nullptr;
     // Everything opened from here on is closed again on every way out, errors included.
     auto teardown = [&] {
         audio_close();
-        std::string ignored;
-        draw_set_renderer(nullptr, ignored);
-        if (soft) SDL_DestroyRenderer(soft);
-        if (a.soft_surface) SDL_FreeSurface(a.soft_surface);
+        draw_close();
         window_close();
-        soft = nullptr, a.soft_surface = nullptr;
         fonts_close();
         IMG_Quit();
         SDL_Quit();
@@ -210,11 +204,9 @@ int app_main(int argc, char** argv, GameDef game) {
         teardown();
         return 1;
     }
-    if (o.headless && !o.screenshots.empty()) {
-        a.soft_surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_ARGB8888);
-        soft = SDL_CreateSoftwareRenderer(a.soft_surface);
-    }
-    if (!draw_set_renderer(needs_window ? window_renderer() : soft, error)) {
+    // Frames are composed for the window or for screenshots; headless runs without either draw none.
+    bool wants_frame = needs_window || (o.headless && !o.screenshots.empty());
+    if (wants_frame && !draw_open_frame(error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
         teardown();
         return 1;
@@ -289,7 +281,7 @@ int app_main(int argc, char** argv, GameDef game) {
         if (!o.headless) window_present();
         for (auto& [file, at] : o.screenshots) {
             bool last_frame = at < 0 && (!running || (o.frames > 0 && a.step >= o.frames));
-            if ((at == a.step || last_frame) && !save_png(a.soft_surface, window_renderer(), file, error)) {
+            if ((at == a.step || last_frame) && !save_png(draw_frame(), file, error)) {
                 std::fprintf(stderr, "nightacre: %s\n", error.c_str());
                 status = 1;
             }

@@ -1,23 +1,18 @@
-// Screenshots as PNG, read back from whatever drew the frame.
+// Screenshots as PNG, straight from the composed frame.
 #include "screenshot.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
-#include "window.h"
-
 namespace rt {
 
-bool save_png(SDL_Surface* surface, SDL_Renderer* renderer, const std::string& file, std::string& error) {
-    SDL_Surface* shot = nullptr;
-    if (!surface) {
-        shot = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
-        surface = shot;
+bool save_png(const SDL_Surface* frame, const std::string& file, std::string& error) {
+    if (!frame) {
+        error = "cannot write screenshot " + file + ": no frame was drawn";
+        return false;
     }
-    int rc = IMG_SavePNG(surface, file.c_str());
-    if (shot) SDL_FreeSurface(shot);
-    if (rc != 0) {
+    // SDL's writer only reads the pixels.
+    if (IMG_SavePNG(const_cast<SDL_Surface*>(frame), file.c_str()) != 0) {
         error = "cannot write screenshot " + file + ": " + IMG_GetError();
         return false;
     }

@@ -1,14 +1,13 @@
-// Screenshots: the frame just drawn, from the window's renderer or the headless surface, as PNG.
+// Screenshots: the frame just composed, as PNG.
 #pragma once
 
 #include <string>
 
-struct SDL_Renderer;
 struct SDL_Surface;
 
 namespace rt {
 
-// Saves the view: from `surface` when drawing headless, else read back from `renderer`.
-bool save_png(SDL_Surface* surface, SDL_Renderer* renderer, const std::string& file, std::string& error);
+// Saves the frame (the draw layer's, the same in a window and headless).
+bool save_png(const SDL_Surface* frame, const std::string& file, std::string& error);
 
 } // namespace rt

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app.h"
+#include "draw.h"
 #include "input.h"
 
 namespace rt {
@@ -15,6 +16,7 @@ namespace {
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr; // the composed frame, uploaded each time it is shown
     bool fullscreen_wanted = false;
     bool windowed_forced = false;
     ScaleMode scale = ScaleMode::Sharp;
@@ -110,6 +112,8 @@ bool window_open(bool windowed, std::string& error) {
 
 void window_close() {
     Window& w = win();
+    if (w.frame) SDL_DestroyTexture(w.frame);
+    w.frame = nullptr;
     if (w.renderer) SDL_DestroyRenderer(w.renderer);
     if (w.window) SDL_DestroyWindow(w.window);
     w.renderer = nullptr, w.window = nullptr;
@@ -167,8 +171,18 @@ bool window_poll(long long next_step) {
 }
 
 void window_present() {
+    Window& w = win();
+    if (const SDL_Surface* f = draw_frame()) {
+        if (!w.frame)
+            w.frame = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        f->w, f->h);
+        SDL_UpdateTexture(w.frame, nullptr, f->pixels, f->pitch);
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w.renderer);
+        SDL_RenderCopy(w.renderer, w.frame, nullptr, nullptr);
+    }
     update_integer_scale();
-    SDL_RenderPresent(win().renderer);
+    SDL_RenderPresent(w.renderer);
 }
 
 void window_set_fullscreen(bool on) {
