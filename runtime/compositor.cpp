@@ -1,111 +1,196 @@
-// Software compositing onto ARGB8888 canvases. The blend runs eight pixels at a time in plain
-// vector types the compiler lowers to whatever the machine has (SSE2, NEON, or scalar code), and
-// draws skip what cannot change a pixel: texels of alpha 0, fully clear runs and off-canvas parts.
+// Software compositing onto ARGB8888 canvases. Texels are first made ready (modulated by the paint
+// and weighted by their alpha), kept that way for images drawn again with the same paint, and then
+// blended a few pixels at a time in plain vector types the compiler lowers to whatever the machine
+// has (SSE2, NEON, or scalar code). Nothing is done for what cannot change a pixel: texels of alpha
+// 0, fully clear runs and the parts of a draw off the canvas.
 #include "compositor.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace rt {
 namespace {
 
+using u8x8 = std::uint8_t __attribute__((vector_size(8)));
+using u8x16 = std::uint8_t __attribute__((vector_size(16)));
 using u16x8 = std::uint16_t __attribute__((vector_size(16)));
-using u32x8 = std::uint32_t __attribute__((vector_size(32)));
+using u32x4 = std::uint32_t __attribute__((vector_size(16)));
 
 // x / 255, exact for every product of two bytes.
 inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
 inline u16x8 div255(u16x8 x) { return (x + 1 + (x >> 8)) >> 8; }
 
-// Eight-pixel values pass by reference: a 32-byte vector by value would tie the code to AVX's ABI.
-inline u16x8 lane16(const u32x8& v) { return __builtin_convertvector(v, u16x8); }
-inline void pack(u32x8& out, u16x8 a, u16x8 r, u16x8 g, u16x8 b) {
-    out = __builtin_convertvector(a, u32x8) << 24 | __builtin_convertvector(r, u32x8) << 16 |
-          __builtin_convertvector(g, u32x8) << 8 | __builtin_convertvector(b, u32x8);
+inline u16x8 widen_lo(u8x16 v) {
+    return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), u16x8);
 }
-
-inline bool all_clear(const u32x8& v) {
-    u32x8 a = v >> 24;
-    std::uint64_t w[4];
-    std::memcpy(w, &a, sizeof w);
-    return (w[0] | w[1] | w[2] | w[3]) == 0;
+inline u16x8 widen_hi(u8x16 v) {
+    return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), u16x8);
 }
-
-inline bool all_opaque(const u32x8& v) {
-    u32x8 a = v >> 24;
-    std::uint64_t w[4];
-    std::memcpy(w, &a, sizeof w);
-    return (w[0] & w[1] & w[2] & w[3]) == 0x000000FF000000FFull;
+inline u8x16 narrow(u16x8 lo, u16x8 hi) {
+    u8x8 a = __builtin_convertvector(lo, u8x8), b = __builtin_convertvector(hi, u8x8);
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
 }
-
+// Each pixel's alpha in all four of its lanes (bytes B, G, R, A in memory).
+inline u16x8 alphas(u16x8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
 inline u16x8 saturate(u16x8 x) {
     u16x8 over = (u16x8)(x > 255);
     return (x & ~over) | (over & 255);
 }
 
-// One pixel, as SDL's modulating blitter does it: colour and alpha modulation, the source colour
-// weighted by its alpha, then normal or additive blending.
-template <bool Mod, bool Add> inline std::uint32_t blend_one(std::uint32_t d, std::uint32_t s, Paint p) {
+// One texel made ready as SDL's modulating blitter does it: colour and alpha modulation, then the
+// colour weighted by the alpha.
+inline std::uint32_t ready_one(std::uint32_t s, Paint p, bool mod) {
     unsigned sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
-    if (Mod) {
+    if (mod) {
         sa = div255(sa * p.a);
         sr = div255(sr * p.r), sg = div255(sg * p.g), sb = div255(sb * p.b);
     }
     sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
-    unsigned da = d >> 24, dr = (d >> 16) & 255, dg = (d >> 8) & 255, db = d & 255;
-    if (Add) {
-        da = std::min(255u, da + sa), dr = std::min(255u, dr + sr), dg = std::min(255u, dg + sg),
-        db = std::min(255u, db + sb);
-    } else {
-        unsigned inv = 255 - sa;
-        da = sa + div255(inv * da), dr = sr + div255(inv * dr), dg = sg + div255(inv * dg),
-        db = sb + div255(inv * db);
-    }
-    return da << 24 | dr << 16 | dg << 8 | db;
+    return sa << 24 | sr << 16 | sg << 8 | sb;
 }
 
-template <bool Mod, bool Add> void blend_run(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p) {
+// Makes a run of straight texels ready, in place, four at a time.
+void ready_run(std::uint32_t* t, int n, Paint p) {
+    const bool mod = (p.r & p.g & p.b & p.a) != 255;
+    const u16x8 m = {p.b, p.g, p.r, p.a, p.b, p.g, p.r, p.a};
+    // Colour lanes are weighted by their pixel's alpha, the alpha lane by 255 (left as it is).
+    const u16x8 colour_lanes = {0xFFFF, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0};
+    const u16x8 alpha_lane = {0, 0, 0, 255, 0, 0, 0, 255};
     int i = 0;
-    const u16x8 ma = u16x8{} + std::uint16_t(p.a), mr = u16x8{} + std::uint16_t(p.r),
-                mg = u16x8{} + std::uint16_t(p.g), mb = u16x8{} + std::uint16_t(p.b);
-    for (; i + 8 <= n; i += 8) {
-        u32x8 s, d;
+    for (; i + 4 <= n; i += 4) {
+        u8x16 s;
+        std::memcpy(&s, t + i, sizeof s);
+        u16x8 lo = widen_lo(s), hi = widen_hi(s);
+        if (mod) lo = div255(lo * m), hi = div255(hi * m);
+        lo = div255(lo * ((alphas(lo) & colour_lanes) | alpha_lane));
+        hi = div255(hi * ((alphas(hi) & colour_lanes) | alpha_lane));
+        u8x16 r = narrow(lo, hi);
+        std::memcpy(t + i, &r, sizeof r);
+    }
+    for (; i < n; ++i) t[i] = ready_one(t[i], p, mod);
+}
+
+// Ready texels over the canvas: normal blending, or additive light clipped at white.
+template <bool Add> void blend_ready(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        u32x4 s;
         std::memcpy(&s, src + i, sizeof s);
-        if (all_clear(s)) continue;
-        if (!Mod && !Add && all_opaque(s)) {
-            std::memcpy(dst + i, &s, sizeof s);
+        u32x4 a = s >> 24;
+        std::uint64_t w[2];
+        std::memcpy(w, &a, sizeof w);
+        if ((w[0] | w[1]) == 0) continue; // clear texels change nothing
+        if (!Add && (w[0] & w[1]) == 0x000000FF000000FFull) {
+            std::memcpy(dst + i, &s, sizeof s); // opaque texels replace
             continue;
         }
-        std::memcpy(&d, dst + i, sizeof d);
-        u16x8 sa = lane16(s >> 24), sr = lane16((s >> 16) & 255), sg = lane16((s >> 8) & 255),
-              sb = lane16(s & 255);
-        if (Mod) {
-            sa = div255(sa * ma);
-            sr = div255(sr * mr), sg = div255(sg * mg), sb = div255(sb * mb);
-        }
-        sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
-        u16x8 da = lane16(d >> 24), dr = lane16((d >> 16) & 255), dg = lane16((d >> 8) & 255),
-              db = lane16(d & 255);
+        u8x16 sb, db;
+        std::memcpy(&sb, &s, sizeof sb);
+        std::memcpy(&db, dst + i, sizeof db);
+        u16x8 slo = widen_lo(sb), shi = widen_hi(sb), dlo = widen_lo(db), dhi = widen_hi(db);
         if (Add) {
-            da = saturate(da + sa), dr = saturate(dr + sr), dg = saturate(dg + sg), db = saturate(db + sb);
+            dlo = saturate(dlo + slo), dhi = saturate(dhi + shi);
         } else {
-            u16x8 inv = 255 - sa;
-            da = sa + div255(inv * da), dr = sr + div255(inv * dr), dg = sg + div255(inv * dg),
-            db = sb + div255(inv * db);
+            dlo = slo + div255((255 - alphas(slo)) * dlo), dhi = shi + div255((255 - alphas(shi)) * dhi);
         }
-        pack(d, da, dr, dg, db);
-        std::memcpy(dst + i, &d, sizeof d);
+        u8x16 r = narrow(dlo, dhi);
+        std::memcpy(dst + i, &r, sizeof r);
     }
-    for (; i < n; ++i)
-        if (src[i] >> 24) dst[i] = blend_one<Mod, Add>(dst[i], src[i], p);
+    for (; i < n; ++i) {
+        std::uint32_t s = src[i], d = dst[i];
+        unsigned sa = s >> 24;
+        if (!sa) continue;
+        std::uint32_t out = 0;
+        for (int k = 0; k < 32; k += 8) {
+            unsigned sc = (s >> k) & 255, dc = (d >> k) & 255;
+            unsigned c = Add ? std::min(255u, sc + dc) : sc + div255((255 - sa) * dc);
+            out |= c << k;
+        }
+        dst[i] = out;
+    }
+}
+
+void blend(std::uint32_t* dst, const std::uint32_t* ready, int n, bool add) {
+    add ? blend_ready<true>(dst, ready, n) : blend_ready<false>(dst, ready, n);
 }
 
 // A run of texels gathered from the source, reused between draws.
-std::vector<std::uint32_t>& scratch(std::size_t n) {
+std::uint32_t* scratch(std::size_t n) {
     thread_local std::vector<std::uint32_t> buf;
     if (buf.size() < n) buf.resize(n);
-    return buf;
+    return buf.data();
+}
+
+// Texels to draw from: straight from an image, or already made ready for the paint.
+struct Source {
+    const std::uint32_t* px;
+    int stride; // words a row
+    int x0, y0; // the drawn rectangle's corner in px
+    bool ready;
+};
+
+// Images drawn again with the same paint (sprites, the night sheet, text) keep their ready texels:
+// one kept rectangle per image region, made again when the paint changes.
+struct Kept {
+    Paint paint;
+    std::vector<std::uint32_t> px;
+};
+struct KeptKey {
+    std::uint64_t id;
+    int x, y, w, h;
+    bool operator==(const KeptKey&) const = default;
+};
+struct KeptHash {
+    std::size_t operator()(const KeptKey& k) const {
+        return std::size_t(k.id * 0x9E3779B97F4A7C15ull) ^ std::size_t(k.x * 73856093 ^ k.y * 19349663) ^
+               std::size_t(k.w * 83492791 ^ k.h);
+    }
+};
+struct KeptStore {
+    std::unordered_map<KeptKey, Kept, KeptHash> map;
+    std::size_t words = 0;
+};
+KeptStore& kept() {
+    static KeptStore k;
+    return k;
+}
+constexpr std::size_t kKeptWordsMax = std::size_t(16) << 20; // 64 MB of ready texels at most
+
+bool same_paint(Paint a, Paint b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// The source for drawing `src` of `img` over `area` canvas pixels: kept ready texels where that
+// pays (the draw covers at least a quarter of what making them ready costs), else the image itself.
+Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
+    Source straight{img.px.data(), img.w, src.x, src.y, false};
+    KeptStore& ks = kept();
+    KeptKey key{img.id, src.x, src.y, src.w, src.h};
+    auto it = ks.map.find(key);
+    if (it != ks.map.end() && same_paint(it->second.paint, p))
+        return {it->second.px.data(), src.w, 0, 0, true};
+    if (area * 4 < (long long)src.w * src.h) return straight;
+    if (it == ks.map.end()) {
+        if (ks.words + std::size_t(src.w) * std::size_t(src.h) > kKeptWordsMax) ks.map.clear(), ks.words = 0;
+        it = ks.map.emplace(key, Kept{}).first;
+        ks.words += std::size_t(src.w) * std::size_t(src.h);
+    }
+    Kept& k = it->second;
+    k.paint = p;
+    k.px.resize(std::size_t(src.w) * std::size_t(src.h));
+    for (int y = 0; y < src.h; ++y) {
+        std::uint32_t* row = k.px.data() + std::size_t(y) * std::size_t(src.w);
+        std::memcpy(row, img.row(src.y + y) + src.x, std::size_t(src.w) * 4);
+        ready_run(row, src.w, p);
+    }
+    return {k.px.data(), src.w, 0, 0, true};
+}
+
+// Blends a gathered run: made ready first unless it already is.
+void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const Source& s, Paint p) {
+    if (!s.ready) ready_run(texels, n, p);
+    blend(dst, texels, n, p.add);
 }
 
 // Which source column (or row) each pixel of a box `n` wide samples: nearest-neighbour with SDL's
@@ -134,9 +219,9 @@ void limit(std::int64_t at0, std::int64_t k, std::int64_t n, int& lo, int& hi) {
 // Turned draws follow SDL's software rotation step by step, so turned sprites land on the very
 // pixels they always did: the box's turned extent measured at pixel centres, then each pixel of
 // that extent traced back into the box in 16.16 fixed point (half a pixel early, as SDL does),
-// mirrored inside the box, and sampled nearest.
-void blit_turned(const Canvas& c, const Image& img, const std::vector<int>& cols,
-                 const std::vector<int>& rows, const Placement& at, Paint p) {
+// mirrored inside the box, and sampled nearest. Quarter turns move whole pixels.
+void blit_turned(const Canvas& c, const Source& s, const int* cols, const int* rows, const Placement& at,
+                 Paint p) {
     const double rad = at.angle * (M_PI / 180.0), sn = std::sin(rad), cs = std::cos(rad);
     const double xs[4] = {0.5 - at.cx, at.w - 0.5 - at.cx, 0.5 - at.cx, at.w - 0.5 - at.cx};
     const double ys[4] = {0.5 - at.cy, 0.5 - at.cy, at.h - 0.5 - at.cy, at.h - 0.5 - at.cy};
@@ -148,7 +233,6 @@ void blit_turned(const Canvas& c, const Image& img, const std::vector<int>& cols
     const int ex = int(std::floor(at.cx + minx)), ey = int(std::floor(at.cy + miny));
     int ew = int(std::ceil(at.cx + maxx)) - ex, eh = int(std::ceil(at.cy + maxy)) - ey;
     double cosv = cs, sinv = -sn;
-    // Quarter turns are exact.
     const int quarter = int(at.angle / 90);
     int q = -1;
     if (quarter == at.angle / 90) {
@@ -161,29 +245,31 @@ void blit_turned(const Canvas& c, const Image& img, const std::vector<int>& cols
             cosv = q == 0 ? 1 : -1, sinv = 0;
         }
     }
-    const int icos = int(cosv * 65536.0), isin = int(sinv * 65536.0);
-    const int fcx = int(at.cx * 65536.0), fcy = int(at.cy * 65536.0);
-    constexpr int half = 1 << 15;
     const int left = at.x + ex, top = at.y + ey; // the extent's corner on the canvas
     const int xa = std::max(0, -left), xb = std::min(ew, c.w - left);
     const int ya = std::max(0, -top), yb = std::min(eh, c.h - top);
     if (xa >= xb || ya >= yb) return;
-    auto& buf = scratch(std::size_t(xb - xa));
-    const std::int64_t fw = std::int64_t(at.w) << 16, fh = std::int64_t(at.h) << 16;
+    std::uint32_t* buf = scratch(std::size_t(xb - xa));
+    auto texel = [&](int dx, int dy) {
+        if (at.flip_x) dx = at.w - 1 - dx;
+        if (at.flip_y) dy = at.h - 1 - dy;
+        return s.px[std::size_t(rows[dy]) * std::size_t(s.stride) + std::size_t(cols[dx])];
+    };
     if (q >= 0) {
-        // Quarter turns move whole pixels: no tracing back, no half-pixel shift.
         for (int y = ya; y < yb; ++y) {
             for (int x = xa; x < xb; ++x) {
                 int dx = q == 0 ? x : q == 1 ? y : q == 2 ? at.w - 1 - x : at.w - 1 - y;
                 int dy = q == 0 ? y : q == 1 ? at.h - 1 - x : q == 2 ? at.h - 1 - y : x;
-                if (at.flip_x) dx = at.w - 1 - dx;
-                if (at.flip_y) dy = at.h - 1 - dy;
-                buf[std::size_t(x - xa)] = img.row(rows[std::size_t(dy)])[cols[std::size_t(dx)]];
+                buf[x - xa] = texel(dx, dy);
             }
-            comp_blend_row(c.row(top + y) + left + xa, buf.data(), xb - xa, p);
+            blend_run(c.row(top + y) + left + xa, buf, xb - xa, s, p);
         }
         return;
     }
+    const int icos = int(cosv * 65536.0), isin = int(sinv * 65536.0);
+    const int fcx = int(at.cx * 65536.0), fcy = int(at.cy * 65536.0);
+    constexpr int half = 1 << 15;
+    const std::int64_t fw = std::int64_t(at.w) << 16, fh = std::int64_t(at.h) << 16;
     for (int y = ya; y < yb; ++y) {
         const double sx = ex + 0.5 - at.cx, sy = ey + y + 0.5 - at.cy;
         const int sdx0 = int((icos * sx - isin * sy) + fcx - half);
@@ -196,25 +282,24 @@ void blit_turned(const Canvas& c, const Image& img, const std::vector<int>& cols
         int sdx = sdx0 + lo * icos, sdy = sdy0 + lo * isin;
         for (int x = lo; x < hi; ++x, sdx += icos, sdy += isin) {
             int dx = sdx >> 16, dy = sdy >> 16;
-            if (at.flip_x) dx = at.w - 1 - dx;
-            if (at.flip_y) dy = at.h - 1 - dy;
-            std::uint32_t t = 0;
-            if (unsigned(dx) < unsigned(at.w) && unsigned(dy) < unsigned(at.h))
-                t = img.row(rows[std::size_t(dy)])[cols[std::size_t(dx)]];
-            buf[std::size_t(x - lo)] = t;
+            buf[x - lo] = unsigned(dx) < unsigned(at.w) && unsigned(dy) < unsigned(at.h) ? texel(dx, dy) : 0;
         }
-        comp_blend_row(c.row(top + y) + left + lo, buf.data(), hi - lo, p);
+        blend_run(c.row(top + y) + left + lo, buf, hi - lo, s, p);
     }
 }
 
 } // namespace
 
 void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p) {
-    const bool mod = (p.r & p.g & p.b & p.a) != 255;
-    if (p.add)
-        mod ? blend_run<true, true>(dst, src, n, p) : blend_run<false, true>(dst, src, n, p);
-    else
-        mod ? blend_run<true, false>(dst, src, n, p) : blend_run<false, false>(dst, src, n, p);
+    std::uint32_t* buf = scratch(std::size_t(n));
+    std::memcpy(buf, src, std::size_t(n) * 4);
+    ready_run(buf, n, p);
+    blend(dst, buf, n, p.add);
+}
+
+void comp_forget_images() {
+    kept().map.clear();
+    kept().words = 0;
 }
 
 void comp_clear(const Canvas& c, std::uint32_t colour) {
@@ -226,28 +311,43 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
     if (src.x < 0 || src.y < 0 || src.x + src.w > img.w || src.y + src.h > img.h) return;
     thread_local std::vector<int> cols, rows;
     if (at.angle != 0) {
-        sample_map(cols, src.x, src.w, at.w, false);
-        sample_map(rows, src.y, src.h, at.h, false);
-        blit_turned(c, img, cols, rows, at, p);
+        // Rough bound first: a turned box stays within its diagonal of the turning point.
+        const double reach = std::hypot(std::max(at.cx, at.w - at.cx), std::max(at.cy, at.h - at.cy)) + 2;
+        const double ox = at.x + at.cx, oy = at.y + at.cy;
+        if (ox + reach < 0 || oy + reach < 0 || ox - reach > c.w || oy - reach > c.h) return;
+        const Source s = source_for(img, src, (long long)at.w * at.h, p);
+        sample_map(cols, s.x0, src.w, at.w, false);
+        sample_map(rows, s.y0, src.h, at.h, false);
+        blit_turned(c, s, cols.data(), rows.data(), at, p);
         return;
     }
     const int x0 = std::max(0, at.x), x1 = std::min(c.w, at.x + at.w);
     const int y0 = std::max(0, at.y), y1 = std::min(c.h, at.y + at.h);
     if (x0 >= x1 || y0 >= y1) return;
-    sample_map(rows, src.y, src.h, at.h, at.flip_y);
     const int n = x1 - x0;
+    const Source s = source_for(img, src, (long long)n * (y1 - y0), p);
+    sample_map(rows, s.y0, src.h, at.h, at.flip_y);
+    std::uint32_t* buf = scratch(std::size_t(n));
     if (at.w == src.w && !at.flip_x) {
         // Unscaled columns: each canvas row takes a straight run of source texels.
-        for (int y = y0; y < y1; ++y)
-            comp_blend_row(c.row(y) + x0, img.row(rows[std::size_t(y - at.y)]) + src.x + (x0 - at.x), n, p);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* run =
+                s.px + std::size_t(rows[std::size_t(y - at.y)]) * std::size_t(s.stride) + s.x0 + (x0 - at.x);
+            if (s.ready) {
+                blend(c.row(y) + x0, run, n, p.add);
+            } else {
+                std::memcpy(buf, run, std::size_t(n) * 4);
+                blend_run(c.row(y) + x0, buf, n, s, p);
+            }
+        }
         return;
     }
-    sample_map(cols, src.x, src.w, at.w, at.flip_x);
-    auto& buf = scratch(std::size_t(n));
+    sample_map(cols, s.x0, src.w, at.w, at.flip_x);
+    const int* col = cols.data() + (x0 - at.x);
     for (int y = y0; y < y1; ++y) {
-        const std::uint32_t* s = img.row(rows[std::size_t(y - at.y)]);
-        for (int i = 0; i < n; ++i) buf[std::size_t(i)] = s[cols[std::size_t(x0 - at.x + i)]];
-        comp_blend_row(c.row(y) + x0, buf.data(), n, p);
+        const std::uint32_t* row = s.px + std::size_t(rows[std::size_t(y - at.y)]) * std::size_t(s.stride);
+        for (int i = 0; i < n; ++i) buf[i] = row[col[i]];
+        blend_run(c.row(y) + x0, buf, n, s, p);
     }
 }
 
@@ -256,23 +356,24 @@ void comp_fill_rect(const Canvas& c, int x, int y, int w, int h, Paint p) {
     const int x0 = std::max(0, x), x1 = std::min(c.w, x + w), y0 = std::max(0, y), y1 = std::min(c.h, y + h);
     if (x0 >= x1 || y0 >= y1) return;
     // Flat colour is a run of opaque texels of that colour drawn at the paint's alpha.
-    auto& buf = scratch(std::size_t(x1 - x0));
-    std::fill_n(buf.begin(), x1 - x0, argb(p.r, p.g, p.b, 255));
-    Paint alpha_only{255, 255, 255, p.a, p.add};
-    for (int yy = y0; yy < y1; ++yy) comp_blend_row(c.row(yy) + x0, buf.data(), x1 - x0, alpha_only);
+    std::uint32_t texel = argb(p.r, p.g, p.b, 255);
+    ready_run(&texel, 1, Paint{255, 255, 255, p.a, p.add});
+    std::uint32_t* buf = scratch(std::size_t(x1 - x0));
+    std::fill_n(buf, x1 - x0, texel);
+    for (int yy = y0; yy < y1; ++yy) blend(c.row(yy) + x0, buf, x1 - x0, p.add);
 }
 
 void comp_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p) {
     if (!p.visible()) return;
     if (y1 == y2) return comp_fill_rect(c, std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1, p);
     if (x1 == x2) return comp_fill_rect(c, x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1, p);
-    const std::uint32_t texel = argb(p.r, p.g, p.b, 255);
-    Paint alpha_only{255, 255, 255, p.a, p.add};
+    std::uint32_t texel = argb(p.r, p.g, p.b, 255);
+    ready_run(&texel, 1, Paint{255, 255, 255, p.a, p.add});
     // Bresenham, both ends included.
     int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1), sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
-        if (x1 >= 0 && y1 >= 0 && x1 < c.w && y1 < c.h) comp_blend_row(c.row(y1) + x1, &texel, 1, alpha_only);
+        if (x1 >= 0 && y1 >= 0 && x1 < c.w && y1 < c.h) blend(c.row(y1) + x1, &texel, 1, p.add);
         if (x1 == x2 && y1 == y2) break;
         int e2 = 2 * err;
         if (e2 >= dy) err += dy, x1 += sx;

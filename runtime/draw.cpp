@@ -86,6 +86,7 @@ void draw_close() {
     Drawer& s = drawer();
     s.pages.clear();
     s.text_cache.clear();
+    comp_forget_images();
     if (s.frame) SDL_FreeSurface(s.frame);
     s.frame = nullptr;
     s.canvas = {};

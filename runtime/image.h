@@ -13,6 +13,12 @@ namespace rt {
 struct Image {
     int w = 0, h = 0;
     std::vector<std::uint32_t> px; // row-major, w words a row
+    // Tells images apart for the compositor's caches: a fresh number for every image made.
+    std::uint64_t id = next_id();
+    static std::uint64_t next_id() {
+        static std::uint64_t n = 0;
+        return ++n;
+    }
     const std::uint32_t* row(int y) const { return px.data() + std::size_t(y) * std::size_t(w); }
 };
 
