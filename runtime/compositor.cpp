@@ -52,8 +52,16 @@ inline std::uint32_t ready_one(std::uint32_t s, Paint p, bool mod) {
     return sa << 24 | sr << 16 | sg << 8 | sb;
 }
 
+// On x86-64 the row kernels are also built for AVX2 and picked when the processor has it; every
+// other machine, and older x86 ones, run the same code built for the base instruction set.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define NA_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define NA_ROW_KERNEL
+#endif
+
 // Makes a run of straight texels ready, in place, four at a time.
-void ready_run(std::uint32_t* t, int n, Paint p) {
+NA_ROW_KERNEL void ready_run(std::uint32_t* t, int n, Paint p) {
     const bool mod = (p.r & p.g & p.b & p.a) != 255;
     const u16x8 m = {p.b, p.g, p.r, p.a, p.b, p.g, p.r, p.a};
     // Colour lanes are weighted by their pixel's alpha, the alpha lane by 255 (left as it is).
@@ -74,7 +82,8 @@ void ready_run(std::uint32_t* t, int n, Paint p) {
 }
 
 // Ready texels over the canvas: normal blending, or additive light clipped at white.
-template <bool Add> void blend_ready(std::uint32_t* dst, const std::uint32_t* src, int n) {
+template <bool Add>
+inline __attribute__((always_inline)) void blend_ready(std::uint32_t* dst, const std::uint32_t* src, int n) {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         u32x4 s;
@@ -113,8 +122,14 @@ template <bool Add> void blend_ready(std::uint32_t* dst, const std::uint32_t* sr
     }
 }
 
+NA_ROW_KERNEL void blend_over(std::uint32_t* dst, const std::uint32_t* ready, int n) {
+    blend_ready<false>(dst, ready, n);
+}
+NA_ROW_KERNEL void blend_add(std::uint32_t* dst, const std::uint32_t* ready, int n) {
+    blend_ready<true>(dst, ready, n);
+}
 void blend(std::uint32_t* dst, const std::uint32_t* ready, int n, bool add) {
-    add ? blend_ready<true>(dst, ready, n) : blend_ready<false>(dst, ready, n);
+    add ? blend_add(dst, ready, n) : blend_over(dst, ready, n);
 }
 
 // A run of texels gathered from the source, reused between draws.
@@ -131,6 +146,48 @@ struct Source {
     int x0, y0; // the drawn rectangle's corner in px
     bool ready;
 };
+
+// Big straight draws (clearing, the ground, the night sheet) wait and are then done together, row
+// by row, so each row of the frame is fetched and written once for all of them rather than once
+// each: the frame is larger than the processor's nearer caches.
+struct Deferred {
+    Canvas canvas;
+    int x0, x1, y0, y1;
+    const std::uint32_t* src; // ready texels of the first row, or null for flat colour
+    int stride;
+    std::vector<std::uint32_t> flat; // a row of the flat colour
+    bool add;
+};
+struct DeferredQueue {
+    std::vector<Deferred> ops;
+};
+DeferredQueue& deferred() {
+    static DeferredQueue q;
+    return q;
+}
+constexpr std::size_t kDeferredMax = 8;
+
+// Worth waiting for: a quarter of the canvas or more, on the canvas already waited on.
+bool defer_ok(const Canvas& c, int x0, int x1, int y0, int y1) {
+    const auto& ops = deferred().ops;
+    if (!ops.empty() && ops.front().canvas.px != c.px) return false;
+    return ops.size() < kDeferredMax && (long long)(x1 - x0) * (y1 - y0) * 4 >= (long long)c.w * c.h;
+}
+
+void flush_deferred() {
+    auto& ops = deferred().ops;
+    if (ops.empty()) return;
+    int top = ops.front().y0, bottom = ops.front().y1;
+    for (const auto& o : ops) top = std::min(top, o.y0), bottom = std::max(bottom, o.y1);
+    for (int y = top; y < bottom; ++y)
+        for (const auto& o : ops) {
+            if (y < o.y0 || y >= o.y1) continue;
+            const std::uint32_t* run = o.src ? o.src + std::ptrdiff_t(y - o.y0) * o.stride : o.flat.data();
+            std::uint32_t* dst = o.canvas.row(y) + o.x0;
+            o.add ? blend_add(dst, run, o.x1 - o.x0) : blend_over(dst, run, o.x1 - o.x0);
+        }
+    ops.clear();
+}
 
 // Images drawn again with the same paint (sprites, the night sheet, text) keep their ready texels:
 // one kept rectangle per image region, made again when the paint changes.
@@ -171,6 +228,7 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     if (it != ks.map.end() && same_paint(it->second.paint, p))
         return {it->second.px.data(), src.w, 0, 0, true};
     if (area * 4 < (long long)src.w * src.h) return straight;
+    flush_deferred(); // waiting draws may read the kept texels about to change
     if (it == ks.map.end()) {
         if (ks.words + std::size_t(src.w) * std::size_t(src.h) > kKeptWordsMax) ks.map.clear(), ks.words = 0;
         it = ks.map.emplace(key, Kept{}).first;
@@ -250,11 +308,18 @@ void blit_turned(const Canvas& c, const Source& s, const int* cols, const int* r
     const int ya = std::max(0, -top), yb = std::min(eh, c.h - top);
     if (xa >= xb || ya >= yb) return;
     std::uint32_t* buf = scratch(std::size_t(xb - xa));
-    auto texel = [&](int dx, int dy) {
-        if (at.flip_x) dx = at.w - 1 - dx;
-        if (at.flip_y) dy = at.h - 1 - dy;
-        return s.px[std::size_t(rows[dy]) * std::size_t(s.stride) + std::size_t(cols[dx])];
-    };
+    // Mirroring folds into the sampling tables: row starts and columns, indexed by the traced pixel.
+    thread_local std::vector<const std::uint32_t*> row_at;
+    thread_local std::vector<int> col_at;
+    row_at.resize(std::size_t(at.h));
+    col_at.resize(std::size_t(at.w));
+    for (int i = 0; i < at.h; ++i)
+        row_at[std::size_t(i)] =
+            s.px + std::size_t(rows[at.flip_y ? at.h - 1 - i : i]) * std::size_t(s.stride);
+    for (int i = 0; i < at.w; ++i) col_at[std::size_t(i)] = cols[at.flip_x ? at.w - 1 - i : i];
+    const std::uint32_t* const* rp = row_at.data();
+    const int* cp = col_at.data();
+    auto texel = [&](int dx, int dy) { return rp[dy][cp[dx]]; };
     if (q >= 0) {
         for (int y = ya; y < yb; ++y) {
             for (int x = xa; x < xb; ++x) {
@@ -280,9 +345,10 @@ void blit_turned(const Canvas& c, const Source& s, const int* cols, const int* r
         lo = std::max(lo, xa), hi = std::min(hi, xb);
         if (lo >= hi) continue;
         int sdx = sdx0 + lo * icos, sdy = sdy0 + lo * isin;
+        const unsigned w = unsigned(at.w), h = unsigned(at.h);
         for (int x = lo; x < hi; ++x, sdx += icos, sdy += isin) {
-            int dx = sdx >> 16, dy = sdy >> 16;
-            buf[x - lo] = unsigned(dx) < unsigned(at.w) && unsigned(dy) < unsigned(at.h) ? texel(dx, dy) : 0;
+            const unsigned dx = unsigned(sdx >> 16), dy = unsigned(sdy >> 16);
+            buf[x - lo] = dx < w && dy < h ? rp[dy][cp[dx]] : 0;
         }
         blend_run(c.row(top + y) + left + lo, buf, hi - lo, s, p);
     }
@@ -290,7 +356,10 @@ void blit_turned(const Canvas& c, const Source& s, const int* cols, const int* r
 
 } // namespace
 
+void comp_flush() { flush_deferred(); }
+
 void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p) {
+    flush_deferred();
     std::uint32_t* buf = scratch(std::size_t(n));
     std::memcpy(buf, src, std::size_t(n) * 4);
     ready_run(buf, n, p);
@@ -298,12 +367,18 @@ void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p
 }
 
 void comp_forget_images() {
+    flush_deferred();
     kept().map.clear();
     kept().words = 0;
 }
 
 void comp_clear(const Canvas& c, std::uint32_t colour) {
-    for (int y = 0; y < c.h; ++y) std::fill_n(c.row(y), c.w, colour | 0xFF000000u);
+    if (!defer_ok(c, 0, c.w, 0, c.h)) flush_deferred();
+    // Whatever waited is covered over.
+    auto& ops = deferred().ops;
+    ops.clear();
+    ops.push_back({c, 0, c.w, 0, c.h, nullptr, 0,
+                   std::vector<std::uint32_t>(std::size_t(c.w), colour | 0xFF000000u), false});
 }
 
 void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p) {
@@ -315,6 +390,7 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
         const double reach = std::hypot(std::max(at.cx, at.w - at.cx), std::max(at.cy, at.h - at.cy)) + 2;
         const double ox = at.x + at.cx, oy = at.y + at.cy;
         if (ox + reach < 0 || oy + reach < 0 || ox - reach > c.w || oy - reach > c.h) return;
+        flush_deferred();
         const Source s = source_for(img, src, (long long)at.w * at.h, p);
         sample_map(cols, s.x0, src.w, at.w, false);
         sample_map(rows, s.y0, src.h, at.h, false);
@@ -325,7 +401,22 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
     const int y0 = std::max(0, at.y), y1 = std::min(c.h, at.y + at.h);
     if (x0 >= x1 || y0 >= y1) return;
     const int n = x1 - x0;
+    const bool deferrable = defer_ok(c, x0, x1, y0, y1);
+    if (!deferrable) flush_deferred();
     const Source s = source_for(img, src, (long long)n * (y1 - y0), p);
+    if (deferrable && s.ready && at.w == src.w && at.h == src.h && !at.flip_x && !at.flip_y) {
+        deferred().ops.push_back({c,
+                                  x0,
+                                  x1,
+                                  y0,
+                                  y1,
+                                  s.px + std::ptrdiff_t(s.y0 + (y0 - at.y)) * s.stride + s.x0 + (x0 - at.x),
+                                  s.stride,
+                                  {},
+                                  p.add});
+        return;
+    }
+    flush_deferred();
     sample_map(rows, s.y0, src.h, at.h, at.flip_y);
     std::uint32_t* buf = scratch(std::size_t(n));
     if (at.w == src.w && !at.flip_x) {
@@ -358,6 +449,12 @@ void comp_fill_rect(const Canvas& c, int x, int y, int w, int h, Paint p) {
     // Flat colour is a run of opaque texels of that colour drawn at the paint's alpha.
     std::uint32_t texel = argb(p.r, p.g, p.b, 255);
     ready_run(&texel, 1, Paint{255, 255, 255, p.a, p.add});
+    if (defer_ok(c, x0, x1, y0, y1)) {
+        deferred().ops.push_back(
+            {c, x0, x1, y0, y1, nullptr, 0, std::vector<std::uint32_t>(std::size_t(x1 - x0), texel), p.add});
+        return;
+    }
+    flush_deferred();
     std::uint32_t* buf = scratch(std::size_t(x1 - x0));
     std::fill_n(buf, x1 - x0, texel);
     for (int yy = y0; yy < y1; ++yy) blend(c.row(yy) + x0, buf, x1 - x0, p.add);
@@ -367,6 +464,7 @@ void comp_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p) {
     if (!p.visible()) return;
     if (y1 == y2) return comp_fill_rect(c, std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1, p);
     if (x1 == x2) return comp_fill_rect(c, x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1, p);
+    flush_deferred();
     std::uint32_t texel = argb(p.r, p.g, p.b, 255);
     ready_run(&texel, 1, Paint{255, 255, 255, p.a, p.add});
     // Bresenham, both ends included.

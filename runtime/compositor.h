@@ -46,5 +46,7 @@ void comp_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p);
 void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p);
 // Drops every ready copy kept of images (when the images themselves go).
 void comp_forget_images();
+// Big draws may wait to be done together; this finishes them. Call before reading the canvas.
+void comp_flush();
 
 } // namespace rt

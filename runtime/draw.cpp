@@ -83,6 +83,7 @@ bool draw_open_frame(std::string& error, int w, int h) {
 }
 
 void draw_close() {
+    comp_flush();
     Drawer& s = drawer();
     s.pages.clear();
     s.text_cache.clear();
@@ -92,7 +93,10 @@ void draw_close() {
     s.canvas = {};
 }
 
-const SDL_Surface* draw_frame() { return drawer().frame; }
+const SDL_Surface* draw_frame() {
+    comp_flush();
+    return drawer().frame;
+}
 void draw_set_output(bool on) { drawer().output = on; }
 bool draw_get_output() { return drawer().output; }
 long long draw_call_count() { return drawer().calls; }
