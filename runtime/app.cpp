@@ -1,12 +1,11 @@
-// The program: loads the game, opens the window (or runs headless), feeds input, paces the steps,
-// and writes dumps, screenshots and recordings. The window itself lives in window.cpp.
+// The program: loads the game, opens the window (or runs headless), feeds input, runs the steps,
+// and writes dumps, screenshots and recordings. The window lives in window.cpp, the frame it shows in
+// frame.cpp and the pacing of steps against real time in pacing.cpp.
 #include "app.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <SDL2/SDL_ttf.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +13,10 @@
 
 #include "audio.h"
 #include "draw.h"
+#include "frame.h"
 #include "input.h"
 #include "maths.h"
+#include "pacing.h"
 #include "particles.h"
 #include "screenshot.h"
 #include "sprite.h"
@@ -184,7 +185,7 @@ int app_main(int argc, char** argv, GameDef game) {
     // Everything opened from here on is closed again on every way out, errors included.
     auto teardown = [&] {
         audio_close();
-        draw_close();
+        frame_close();
         window_close();
         fonts_close();
         IMG_Quit();
@@ -204,9 +205,9 @@ int app_main(int argc, char** argv, GameDef game) {
         teardown();
         return 1;
     }
-    // Frames are composed for the window or for screenshots; headless runs without either draw none.
-    bool wants_frame = needs_window || (o.headless && !o.screenshots.empty());
-    if (wants_frame && !draw_open_frame(error)) {
+    // The window and screenshots show the one frame every step is drawn into; a headless run that
+    // saves no screenshot draws nothing.
+    if ((needs_window || (o.headless && !o.screenshots.empty())) && !frame_open(error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
         teardown();
         return 1;
@@ -250,38 +251,37 @@ int app_main(int argc, char** argv, GameDef game) {
     bool render_all = false;
     for (auto& [file, at] : o.screenshots) render_all |= at < 0;
 
-    using clock = std::chrono::steady_clock;
-    const double step_seconds = 1.0 / 60.0;
-    auto last = clock::now();
-    double behind = 0;
+    FramePacer pacer;
+    PacedRun paced;
     bool running = true;
     while (running) {
         long long next = a.step + 1;
+        bool drawn = false;
         if (!o.headless) {
             if (!window_poll(next)) break;
-            auto now = clock::now();
-            behind += std::chrono::duration<double>(now - last).count();
-            last = now;
-            // After a stall, catch up a little, never without bound.
-            if (behind > 4 * step_seconds) behind = 4 * step_seconds;
-            if (behind < step_seconds) {
-                SDL_Delay(1);
+            FramePacer::Decision d = pacer.next(pacer_clock());
+            if (!d.run) {
+                pacer_sleep(d.wait);
                 continue;
             }
-            behind -= step_seconds;
+            drawn = d.draw;
         }
         while (next_event < script.events.size() && script.events[next_event].step <= next)
             app_feed(script.events[next_event++]);
         if (game.before_step) game.before_step(next);
         bool shot_due = render_all;
         for (auto& [file, at] : o.screenshots) shot_due |= at == next;
-        if (o.headless) draw_set_output(shot_due);
+        if (shot_due && !drawn) pacer.drawn_anyway();
+        drawn |= shot_due;
+        // An undrawn frame still runs every Draw event; only its pixels are skipped.
+        draw_set_output(drawn);
         running = engine_step();
         audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
-        if (!o.headless) window_present();
+        if (paced.count(drawn) && o.frame_stats) std::printf("%s\n", paced.stretch_summary().c_str());
+        if (!o.headless && drawn) window_present(frame_get());
         for (auto& [file, at] : o.screenshots) {
             bool last_frame = at < 0 && (!running || (o.frames > 0 && a.step >= o.frames));
-            if ((at == a.step || last_frame) && !save_png(draw_frame(), file, error)) {
+            if ((at == a.step || last_frame) && !save_png(frame_get(), file, error)) {
                 std::fprintf(stderr, "nightacre: %s\n", error.c_str());
                 status = 1;
             }
@@ -293,6 +293,7 @@ int app_main(int argc, char** argv, GameDef game) {
     }
     engine_end();
     if (game.on_end) game.on_end();
+    if (o.frame_stats) std::printf("%s\n", paced.summary().c_str());
     teardown();
     return status;
 }

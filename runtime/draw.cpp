@@ -98,7 +98,7 @@ const SDL_Surface* draw_frame() {
     return drawer().frame;
 }
 void draw_set_output(bool on) { drawer().output = on; }
-bool draw_get_output() { return drawer().output; }
+bool draw_output() { return drawer().output || drawer().log_on; }
 long long draw_call_count() { return drawer().calls; }
 void draw_log_enable(bool on) { drawer().log_on = on; }
 const std::string& draw_log() { return drawer().log; }
@@ -118,6 +118,7 @@ void draw_sprite_raw(int spr, int frame, double x, double y, double xs, double y
                      Colour colour, double alpha) {
     Drawer& s = drawer();
     ++s.calls;
+    if (!s.output && !s.log_on) return; // nothing would show: no need to find the frame
     if (spr < 0 || spr >= sprite_count()) return;
     const Sprite& sp = sprite_get(spr);
     int n = int(sp.frames.size());

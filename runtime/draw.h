@@ -37,7 +37,9 @@ const SDL_Surface* draw_frame();
 // With output off, draw calls keep their bookkeeping (and every Draw event still runs) but no pixel
 // is touched: steps whose frame nobody will see.
 void draw_set_output(bool on);
-bool draw_get_output();
+// Whether draw calls show anywhere (in the frame or in the log): work done only for pixels may be
+// skipped when they do not.
+bool draw_output();
 long long draw_call_count();
 // Optional log of every draw call ("sprite spr_crate 0 320 75", ...), for tests.
 void draw_log_enable(bool on);

@@ -1,6 +1,6 @@
 // Drawing text: lines rendered once by the font into images and kept, broken at newlines or wrapped
 // at a width, aligned by the draw state and composed like any other image.
-#include <SDL2/SDL_ttf.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +17,10 @@ const Image* text_image(int font, const std::string& line) {
     std::string key = std::to_string(font) + '\x1f' + line;
     auto it = s.text_cache.find(key);
     if (it != s.text_cache.end()) return &it->second;
-    TTF_Font* f = font_handle(font);
-    if (!f) return nullptr;
     if (s.text_cache.size() > 2048) s.text_cache.clear();
     // White glyphs on a clear ground, tinted by the draw colour when drawn.
-    SDL_Surface* surf = TTF_RenderUTF8_Solid(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surf = font_render_line(font, line);
+    if (!surf) return nullptr;
     Image img;
     bool ok = image_from_surface(surf, img);
     SDL_FreeSurface(surf);

@@ -1,19 +1,25 @@
-// Screenshots as PNG, straight from the composed frame.
+// Screenshots as PNG, straight from the frame the window shows.
 #include "screenshot.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "view_scale.h"
+
 namespace rt {
 
-bool save_png(const SDL_Surface* frame, const std::string& file, std::string& error) {
-    if (!frame) {
-        error = "cannot write screenshot " + file + ": no frame was drawn";
+bool save_png(const Frame& frame, const std::string& file, std::string& error) {
+    if (!frame.pixels) {
+        error = "cannot write screenshot " + file + ": nothing was drawn";
         return false;
     }
-    // SDL's writer only reads the pixels.
-    if (IMG_SavePNG(const_cast<SDL_Surface*>(frame), file.c_str()) != 0) {
-        error = "cannot write screenshot " + file + ": " + IMG_GetError();
+    // The PNG writer only reads the pixels, so the frame is wrapped, not copied.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.pixels), kViewW,
+                                                           kViewH, 32, frame.pitch, SDL_PIXELFORMAT_ARGB8888);
+    int rc = shot ? IMG_SavePNG(shot, file.c_str()) : -1;
+    if (shot) SDL_FreeSurface(shot);
+    if (rc != 0) {
+        error = "cannot write screenshot " + file + ": " + (shot ? IMG_GetError() : SDL_GetError());
         return false;
     }
     return true;

@@ -1,13 +1,13 @@
-// Screenshots: the frame just composed, as PNG.
+// Screenshots: the frame just drawn, saved as PNG.
 #pragma once
 
 #include <string>
 
-struct SDL_Surface;
+#include "frame.h"
 
 namespace rt {
 
-// Saves the frame (the draw layer's, the same in a window and headless).
-bool save_png(const SDL_Surface* frame, const std::string& file, std::string& error);
+// Saves the view-sized frame to `file`; on failure says why.
+bool save_png(const Frame& frame, const std::string& file, std::string& error);
 
 } // namespace rt
