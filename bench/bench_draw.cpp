@@ -93,6 +93,7 @@ void BM_NightStep(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         rt::engine_step();
+        if (drawn) benchmark::DoNotOptimize(rt::draw_frame()); // the frame finished, as a window shows it
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(ms / 1000);
         total_ms += ms;
@@ -135,6 +136,7 @@ void BM_FullFrameDraw(benchmark::State& state) {
                                 rt::make_colour_rgb(20, 20, 60 + tint++ % 100), 0.8);
         if (what == 3)
             rt::draw_sprite_raw(spr_nightfilter, 0, 0, 0, 1, 1, 0, rt::make_colour_rgb(20, 20, 80), 0.8);
+        benchmark::DoNotOptimize(rt::draw_frame()); // every draw done, not just waiting
     }
     state.SetLabel(what == 0   ? "clear"
                    : what == 1 ? "ground"

@@ -97,6 +97,7 @@ void BM_WholeGameByBot(benchmark::State& state) {
         while (running && n < kStepCap) {
             bot->before_step(++n);
             running = rt::engine_step();
+            if (drawn) benchmark::DoNotOptimize(rt::draw_frame()); // the frame finished, as a window shows it
             rt::audio_step();
         }
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

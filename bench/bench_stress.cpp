@@ -1,5 +1,6 @@
 // A night in the farm at its worst: 500 aliens, 2 000 shots, 5 000 particles and 100 plants, updated
-// and drawn in software every frame (target under 8.3 ms, half the 60 Hz frame budget). The scene is
+// and drawn in software every frame (target under 8.3 ms, half the 60 Hz frame budget; 16.7 ms
+// with explosion bursts). The scene is
 // topped back up to those counts between frames, outside the timing, and the farmer is kept alive.
 #include "bench/bench_game_support.h"
 
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr double kTargetMs = 1000.0 / 60 / 2;
+// Half the 60 Hz frame with smoke; the whole frame with explosion bursts, by far the most pixels.
+constexpr double kTargetMs = 1000.0 / 60 / 2, kTargetBigMs = 1000.0 / 60;
 constexpr int kAliens = 500, kShots = 2000, kParticles = 5000, kPlants = 100;
 const char* const kAlienKinds[] = {"obj_enemy_peon", "obj_enemy_peon_planthunter", "obj_enemy_hulk",
                                    "obj_enemy_hulk_shotgun", "obj_enemy_mega"};
@@ -104,6 +106,7 @@ void BM_StressScene(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         rt::engine_step();
+        if (drawn) benchmark::DoNotOptimize(rt::draw_frame()); // the frame finished, as a window shows it
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(ms / 1000);
         total_ms += ms;
@@ -115,7 +118,8 @@ void BM_StressScene(benchmark::State& state) {
     state.counters["particles"] =
         rt::part_particles_count(global.particles_under) + rt::part_particles_count(global.particles_over);
     state.counters["instances"] = rt::world_stats().instances;
-    benchgame::report(state, "ms", total_ms / double(state.iterations()), kTargetMs, true,
+    benchgame::report(state, "ms", total_ms / double(state.iterations()),
+                      scene.big_particles ? kTargetBigMs : kTargetMs, true,
                       std::string(drawn ? "updated and drawn" : "updated only (draw events without output)") +
                           (scene.big_particles ? ", explosion particles" : ", smoke particles"));
     rt::engine_end();

@@ -1,8 +1,10 @@
-// Software compositing onto ARGB8888 canvases. Texels are first made ready (modulated by the paint
-// and weighted by their alpha), kept that way for images drawn again with the same paint, and then
-// blended a few pixels at a time in plain vector types the compiler lowers to whatever the machine
-// has (SSE2, NEON, or scalar code). Nothing is done for what cannot change a pixel: texels of alpha
-// 0, fully clear runs and the parts of a draw off the canvas.
+// Software compositing onto ARGB8888 canvases. Each draw is checked and prepared when it is made
+// (its source texels, sampling tables and turned extent) and kept in a list; the list is then worked
+// band by band of canvas rows, on a few threads, every band taking the draws in the order they were
+// made. A band stays in the processor's nearer caches while all its draws pass over it, and every
+// pixel meets the same draws in the same order as when drawn one by one, so the picture is exactly
+// that. Nothing is done for what cannot change a pixel: texels of alpha 0, fully clear runs, light
+// added to pixels already full, and the parts of a draw off the canvas.
 #include "compositor.h"
 
 #include <algorithm>
@@ -11,128 +13,16 @@
 #include <unordered_map>
 #include <vector>
 
+#include "band_pool.h"
+#include "compositor_kernels.h"
+
 namespace rt {
 namespace {
 
-using u8x8 = std::uint8_t __attribute__((vector_size(8)));
-using u8x16 = std::uint8_t __attribute__((vector_size(16)));
-using u16x8 = std::uint16_t __attribute__((vector_size(16)));
-using u32x4 = std::uint32_t __attribute__((vector_size(16)));
+using kernel::blend;
+using kernel::ready_run;
 
-// x / 255, exact for every product of two bytes.
-inline unsigned div255(unsigned x) { return (x + 1 + (x >> 8)) >> 8; }
-inline u16x8 div255(u16x8 x) { return (x + 1 + (x >> 8)) >> 8; }
-
-inline u16x8 widen_lo(u8x16 v) {
-    return __builtin_convertvector(__builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7), u16x8);
-}
-inline u16x8 widen_hi(u8x16 v) {
-    return __builtin_convertvector(__builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15), u16x8);
-}
-inline u8x16 narrow(u16x8 lo, u16x8 hi) {
-    u8x8 a = __builtin_convertvector(lo, u8x8), b = __builtin_convertvector(hi, u8x8);
-    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-}
-// Each pixel's alpha in all four of its lanes (bytes B, G, R, A in memory).
-inline u16x8 alphas(u16x8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
-inline u16x8 saturate(u16x8 x) {
-    u16x8 over = (u16x8)(x > 255);
-    return (x & ~over) | (over & 255);
-}
-
-// One texel made ready as SDL's modulating blitter does it: colour and alpha modulation, then the
-// colour weighted by the alpha.
-inline std::uint32_t ready_one(std::uint32_t s, Paint p, bool mod) {
-    unsigned sa = s >> 24, sr = (s >> 16) & 255, sg = (s >> 8) & 255, sb = s & 255;
-    if (mod) {
-        sa = div255(sa * p.a);
-        sr = div255(sr * p.r), sg = div255(sg * p.g), sb = div255(sb * p.b);
-    }
-    sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
-    return sa << 24 | sr << 16 | sg << 8 | sb;
-}
-
-// On x86-64 the row kernels are also built for AVX2 and picked when the processor has it; every
-// other machine, and older x86 ones, run the same code built for the base instruction set.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define NA_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
-#else
-#define NA_ROW_KERNEL
-#endif
-
-// Makes a run of straight texels ready, in place, four at a time.
-NA_ROW_KERNEL void ready_run(std::uint32_t* t, int n, Paint p) {
-    const bool mod = (p.r & p.g & p.b & p.a) != 255;
-    const u16x8 m = {p.b, p.g, p.r, p.a, p.b, p.g, p.r, p.a};
-    // Colour lanes are weighted by their pixel's alpha, the alpha lane by 255 (left as it is).
-    const u16x8 colour_lanes = {0xFFFF, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0};
-    const u16x8 alpha_lane = {0, 0, 0, 255, 0, 0, 0, 255};
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        u8x16 s;
-        std::memcpy(&s, t + i, sizeof s);
-        u16x8 lo = widen_lo(s), hi = widen_hi(s);
-        if (mod) lo = div255(lo * m), hi = div255(hi * m);
-        lo = div255(lo * ((alphas(lo) & colour_lanes) | alpha_lane));
-        hi = div255(hi * ((alphas(hi) & colour_lanes) | alpha_lane));
-        u8x16 r = narrow(lo, hi);
-        std::memcpy(t + i, &r, sizeof r);
-    }
-    for (; i < n; ++i) t[i] = ready_one(t[i], p, mod);
-}
-
-// Ready texels over the canvas: normal blending, or additive light clipped at white.
-template <bool Add>
-inline __attribute__((always_inline)) void blend_ready(std::uint32_t* dst, const std::uint32_t* src, int n) {
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        u32x4 s;
-        std::memcpy(&s, src + i, sizeof s);
-        u32x4 a = s >> 24;
-        std::uint64_t w[2];
-        std::memcpy(w, &a, sizeof w);
-        if ((w[0] | w[1]) == 0) continue; // clear texels change nothing
-        if (!Add && (w[0] & w[1]) == 0x000000FF000000FFull) {
-            std::memcpy(dst + i, &s, sizeof s); // opaque texels replace
-            continue;
-        }
-        u8x16 sb, db;
-        std::memcpy(&sb, &s, sizeof sb);
-        std::memcpy(&db, dst + i, sizeof db);
-        u16x8 slo = widen_lo(sb), shi = widen_hi(sb), dlo = widen_lo(db), dhi = widen_hi(db);
-        if (Add) {
-            dlo = saturate(dlo + slo), dhi = saturate(dhi + shi);
-        } else {
-            dlo = slo + div255((255 - alphas(slo)) * dlo), dhi = shi + div255((255 - alphas(shi)) * dhi);
-        }
-        u8x16 r = narrow(dlo, dhi);
-        std::memcpy(dst + i, &r, sizeof r);
-    }
-    for (; i < n; ++i) {
-        std::uint32_t s = src[i], d = dst[i];
-        unsigned sa = s >> 24;
-        if (!sa) continue;
-        std::uint32_t out = 0;
-        for (int k = 0; k < 32; k += 8) {
-            unsigned sc = (s >> k) & 255, dc = (d >> k) & 255;
-            unsigned c = Add ? std::min(255u, sc + dc) : sc + div255((255 - sa) * dc);
-            out |= c << k;
-        }
-        dst[i] = out;
-    }
-}
-
-NA_ROW_KERNEL void blend_over(std::uint32_t* dst, const std::uint32_t* ready, int n) {
-    blend_ready<false>(dst, ready, n);
-}
-NA_ROW_KERNEL void blend_add(std::uint32_t* dst, const std::uint32_t* ready, int n) {
-    blend_ready<true>(dst, ready, n);
-}
-void blend(std::uint32_t* dst, const std::uint32_t* ready, int n, bool add) {
-    add ? blend_add(dst, ready, n) : blend_over(dst, ready, n);
-}
-
-// A run of texels gathered from the source, reused between draws.
+// A run of texels gathered from the source, one per thread, reused between draws.
 std::uint32_t* scratch(std::size_t n) {
     thread_local std::vector<std::uint32_t> buf;
     if (buf.size() < n) buf.resize(n);
@@ -147,53 +37,14 @@ struct Source {
     bool ready;
 };
 
-// Big straight draws (clearing, the ground, the night sheet) wait and are then done together, row
-// by row, so each row of the frame is fetched and written once for all of them rather than once
-// each: the frame is larger than the processor's nearer caches.
-struct Deferred {
-    Canvas canvas;
-    int x0, x1, y0, y1;
-    const std::uint32_t* src; // ready texels of the first row, or null for flat colour
-    int stride;
-    std::vector<std::uint32_t> flat; // a row of the flat colour
-    bool add;
-};
-struct DeferredQueue {
-    std::vector<Deferred> ops;
-};
-DeferredQueue& deferred() {
-    static DeferredQueue q;
-    return q;
-}
-constexpr std::size_t kDeferredMax = 8;
-
-// Worth waiting for: a quarter of the canvas or more, on the canvas already waited on.
-bool defer_ok(const Canvas& c, int x0, int x1, int y0, int y1) {
-    const auto& ops = deferred().ops;
-    if (!ops.empty() && ops.front().canvas.px != c.px) return false;
-    return ops.size() < kDeferredMax && (long long)(x1 - x0) * (y1 - y0) * 4 >= (long long)c.w * c.h;
-}
-
-void flush_deferred() {
-    auto& ops = deferred().ops;
-    if (ops.empty()) return;
-    int top = ops.front().y0, bottom = ops.front().y1;
-    for (const auto& o : ops) top = std::min(top, o.y0), bottom = std::max(bottom, o.y1);
-    for (int y = top; y < bottom; ++y)
-        for (const auto& o : ops) {
-            if (y < o.y0 || y >= o.y1) continue;
-            const std::uint32_t* run = o.src ? o.src + std::ptrdiff_t(y - o.y0) * o.stride : o.flat.data();
-            std::uint32_t* dst = o.canvas.row(y) + o.x0;
-            o.add ? blend_add(dst, run, o.x1 - o.x0) : blend_over(dst, run, o.x1 - o.x0);
-        }
-    ops.clear();
-}
+// --- Kept ready texels ----------------------------------------------------------------------
 
 // Images drawn again with the same paint (sprites, the night sheet, text) keep their ready texels:
 // one kept rectangle per image region, made again when the paint changes.
 struct Kept {
     Paint paint;
     std::vector<std::uint32_t> px;
+    unsigned long long list = 0; // the list of draws that last used it
 };
 struct KeptKey {
     std::uint64_t id;
@@ -218,24 +69,110 @@ constexpr std::size_t kKeptWordsMax = std::size_t(16) << 20; // 64 MB of ready t
 
 bool same_paint(Paint a, Paint b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
+// --- The list of draws ----------------------------------------------------------------------
+
+enum class Kind : std::uint8_t { Fill, Blit, Turned, Line };
+
+// One draw, prepared: which canvas rows it touches, and all it needs to touch any band of them.
+struct Draw {
+    Kind kind;
+    int y0, y1;             // canvas rows [y0, y1)
+    int x0, x1;             // canvas columns [x0, x1) (fill and blits)
+    int lx1, ly1, lx2, ly2; // a line's ends
+    Source s;               // blits
+    Paint p;
+    std::uint32_t texel;    // ready flat colour (fill and line)
+    int at_x, at_y;         // the placed box's corner
+    std::size_t rows, cols; // sampling tables in the list's table store
+    // Turned blits: the extent's corner on the canvas and its size, the quarter turn (or -1), the
+    // stepping and the start of each traced row.
+    int left, top, ew, eh, q, icos, isin, fcx, fcy, bw, bh;
+    double ex, ey, cx, cy;
+};
+
+struct DrawList {
+    std::vector<Draw> draws;
+    std::vector<int> tables; // sampling tables of every draw in the list
+    Canvas canvas;
+    long long pixels = 0; // a rough measure of the work waiting
+    unsigned long long number = 1;
+};
+DrawList& list() {
+    static DrawList l;
+    return l;
+}
+
 // The source for drawing `src` of `img` over `area` canvas pixels: kept ready texels where that
 // pays (the draw covers at least a quarter of what making them ready costs), else the image itself.
+// Kept texels a waiting draw still reads are not changed: that draw gets the image itself.
+Source source_for(const Image& img, SrcRect src, long long area, Paint p);
+
+void work_band(int y0, int y1);
+
+void flush_list() {
+    DrawList& l = list();
+    if (l.draws.empty()) return;
+    const int h = l.canvas.h;
+    // Bands of 32 rows; small lists are not worth waking threads for.
+    constexpr int kBandRows = 32;
+    const int bands = (h + kBandRows - 1) / kBandRows;
+    if (l.pixels < 200000 || bands_threads() == 1) {
+        for (int b = 0; b < bands; ++b) work_band(b * kBandRows, std::min(h, (b + 1) * kBandRows));
+    } else {
+        bands_run(bands, [&](int b) { work_band(b * kBandRows, std::min(h, (b + 1) * kBandRows)); });
+    }
+    l.draws.clear();
+    l.tables.clear();
+    l.pixels = 0;
+    ++l.number;
+}
+
+constexpr std::size_t kDrawsMax = 16384;
+
+// Starts a draw on canvas `c`.
+Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels) {
+    DrawList& l = list();
+    // A list for another canvas is finished first, and so is a very long one.
+    if (!l.draws.empty() && (l.canvas.px != c.px || l.canvas.pitch != c.pitch || l.canvas.h != c.h ||
+                             l.draws.size() >= kDrawsMax))
+        flush_list();
+    l.canvas = c;
+    l.pixels += pixels;
+    Draw& d = l.draws.emplace_back();
+    d.kind = kind, d.y0 = y0, d.y1 = y1;
+    return d;
+}
+
+std::size_t add_table(const std::vector<int>& t) {
+    auto& store = list().tables;
+    const std::size_t at = store.size();
+    store.insert(store.end(), t.begin(), t.end());
+    return at;
+}
+
 Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     Source straight{img.px.data(), img.w, src.x, src.y, false};
     KeptStore& ks = kept();
     KeptKey key{img.id, src.x, src.y, src.w, src.h};
+    const unsigned long long now = list().number;
     auto it = ks.map.find(key);
-    if (it != ks.map.end() && same_paint(it->second.paint, p))
+    if (it != ks.map.end() && same_paint(it->second.paint, p)) {
+        it->second.list = now;
         return {it->second.px.data(), src.w, 0, 0, true};
+    }
     if (area * 4 < (long long)src.w * src.h) return straight;
-    flush_deferred(); // waiting draws may read the kept texels about to change
+    if (it != ks.map.end() && it->second.list == now) return straight;
     if (it == ks.map.end()) {
-        if (ks.words + std::size_t(src.w) * std::size_t(src.h) > kKeptWordsMax) ks.map.clear(), ks.words = 0;
+        if (ks.words + std::size_t(src.w) * std::size_t(src.h) > kKeptWordsMax) {
+            flush_list(); // waiting draws may read what is about to go
+            ks.map.clear(), ks.words = 0;
+        }
         it = ks.map.emplace(key, Kept{}).first;
         ks.words += std::size_t(src.w) * std::size_t(src.h);
     }
     Kept& k = it->second;
     k.paint = p;
+    k.list = list().number;
     k.px.resize(std::size_t(src.w) * std::size_t(src.h));
     for (int y = 0; y < src.h; ++y) {
         std::uint32_t* row = k.px.data() + std::size_t(y) * std::size_t(src.w);
@@ -243,12 +180,6 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
         ready_run(row, src.w, p);
     }
     return {k.px.data(), src.w, 0, 0, true};
-}
-
-// Blends a gathered run: made ready first unless it already is.
-void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const Source& s, Paint p) {
-    if (!s.ready) ready_run(texels, n, p);
-    blend(dst, texels, n, p.add);
 }
 
 // Which source column (or row) each pixel of a box `n` wide samples: nearest-neighbour with SDL's
@@ -274,12 +205,163 @@ void limit(std::int64_t at0, std::int64_t k, std::int64_t n, int& lo, int& hi) {
     hi = std::min(hi, int(std::min(1e9, std::ceil(b))) + 1);
 }
 
+// Blends a gathered run: made ready first unless it already is.
+void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const Source& s, Paint p) {
+    if (!s.ready) ready_run(texels, n, p);
+    blend(dst, texels, n, p.add);
+}
+
+// --- Working a band -------------------------------------------------------------------------
+
+void work_fill(const Canvas& c, const Draw& d, int y0, int y1) {
+    const int n = d.x1 - d.x0;
+    std::uint32_t* buf = scratch(std::size_t(n));
+    std::fill_n(buf, n, d.texel);
+    for (int y = y0; y < y1; ++y) blend(c.row(y) + d.x0, buf, n, d.p.add);
+}
+
+void work_line(const Canvas& c, const Draw& d, int y0, int y1) {
+    // Bresenham, both ends included.
+    int x1 = d.lx1, yy = d.ly1;
+    const int x2 = d.lx2, y2 = d.ly2;
+    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - yy), sx = x1 < x2 ? 1 : -1, sy = yy < y2 ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        if (x1 >= 0 && yy >= y0 && x1 < c.w && yy < y1) blend(c.row(yy) + x1, &d.texel, 1, d.p.add);
+        if (x1 == x2 && yy == y2) break;
+        int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x1 += sx;
+        if (e2 <= dx) err += dx, yy += sy;
+    }
+}
+
+void work_blit(const Canvas& c, const Draw& d, int y0, int y1) {
+    const DrawList& l = list();
+    const int n = d.x1 - d.x0;
+    const int* rows = l.tables.data() + d.rows;
+    const Source& s = d.s;
+    std::uint32_t* buf = scratch(std::size_t(n));
+    if (d.cols == std::size_t(-1)) {
+        // Unscaled columns: each canvas row takes a straight run of source texels.
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* run =
+                s.px + std::size_t(rows[y - d.at_y]) * std::size_t(s.stride) + s.x0 + (d.x0 - d.at_x);
+            if (s.ready) {
+                blend(c.row(y) + d.x0, run, n, d.p.add);
+            } else {
+                std::memcpy(buf, run, std::size_t(n) * 4);
+                blend_run(c.row(y) + d.x0, buf, n, s, d.p);
+            }
+        }
+        return;
+    }
+    const int* col = l.tables.data() + d.cols + (d.x0 - d.at_x);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* row = s.px + std::size_t(rows[y - d.at_y]) * std::size_t(s.stride);
+        for (int i = 0; i < n; ++i) buf[i] = row[col[i]];
+        blend_run(c.row(y) + d.x0, buf, n, s, d.p);
+    }
+}
+
 // Turned draws follow SDL's software rotation step by step, so turned sprites land on the very
 // pixels they always did: the box's turned extent measured at pixel centres, then each pixel of
 // that extent traced back into the box in 16.16 fixed point (half a pixel early, as SDL does),
 // mirrored inside the box, and sampled nearest. Quarter turns move whole pixels.
-void blit_turned(const Canvas& c, const Source& s, const int* cols, const int* rows, const Placement& at,
-                 Paint p) {
+void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
+    const DrawList& l = list();
+    const int xa = std::max(0, -d.left), xb = std::min(d.ew, c.w - d.left);
+    const int ya = std::max(band0 - d.top, 0), yb = std::min(band1 - d.top, d.eh);
+    if (xa >= xb || ya >= yb) return;
+    std::uint32_t* buf = scratch(std::size_t(xb - xa));
+    // Source row offsets and columns by traced pixel, mirroring folded in.
+    const int* rowoff = l.tables.data() + d.rows;
+    const int* col = l.tables.data() + d.cols;
+    const std::uint32_t* px = d.s.px;
+    auto texel = [&](int dx, int dy) { return px[std::size_t(rowoff[dy]) + std::size_t(col[dx])]; };
+    if (d.q >= 0) {
+        const int q = d.q;
+        for (int y = ya; y < yb; ++y) {
+            for (int x = xa; x < xb; ++x) {
+                int dx = q == 0 ? x : q == 1 ? y : q == 2 ? d.bw - 1 - x : d.bw - 1 - y;
+                int dy = q == 0 ? y : q == 1 ? d.bh - 1 - x : q == 2 ? d.bh - 1 - y : x;
+                buf[x - xa] = texel(dx, dy);
+            }
+            blend_run(c.row(d.top + y) + d.left + xa, buf, xb - xa, d.s, d.p);
+        }
+        return;
+    }
+    const int icos = d.icos, isin = d.isin;
+    constexpr int half = 1 << 15;
+    const std::int64_t fw = std::int64_t(d.bw) << 16, fh = std::int64_t(d.bh) << 16;
+    const unsigned w = unsigned(d.bw), h = unsigned(d.bh);
+    // Traces pixels [a, b) of a row back into the box and samples them.
+    auto gather = [&](int a, int b, int sdx0, int sdy0, std::uint32_t* out) {
+        int sdx = sdx0 + a * icos, sdy = sdy0 + a * isin;
+        for (int x = a; x < b; ++x, sdx += icos, sdy += isin) {
+            const unsigned dx = unsigned(sdx >> 16), dy = unsigned(sdy >> 16);
+            *out++ = dx < w && dy < h ? texel(int(dx), int(dy)) : 0;
+        }
+    };
+    // Added light changes a channel only while it is below 255, and only the channels the paint
+    // lets through: a pixel already full in all of those is left alone.
+    std::uint32_t lit = 0;
+    if (d.p.add) lit = 0xFF000000u | (d.p.r ? 0xFF0000u : 0) | (d.p.g ? 0xFF00u : 0) | (d.p.b ? 0xFFu : 0);
+    for (int y = ya; y < yb; ++y) {
+        const double sx = d.ex + 0.5 - d.cx, sy = d.ey + y + 0.5 - d.cy;
+        const int sdx0 = int((icos * sx - isin * sy) + d.fcx - half);
+        const int sdy0 = int((isin * sx + icos * sy) + d.fcy - half);
+        int lo = xa, hi = xb;
+        limit(sdx0, icos, fw, lo, hi);
+        limit(sdy0, isin, fh, lo, hi);
+        lo = std::max(lo, xa), hi = std::min(hi, xb);
+        if (lo >= hi) continue;
+        std::uint32_t* dst = c.row(d.top + y) + d.left;
+        if (!lit) {
+            gather(lo, hi, sdx0, sdy0, buf);
+            blend_run(dst + lo, buf, hi - lo, d.s, d.p);
+            continue;
+        }
+        // Light only on the pixels it can still brighten.
+        for (int x = lo; x < hi;) {
+            while (x < hi && (dst[x] & lit) == lit) ++x;
+            const int from = x;
+            while (x < hi && (dst[x] & lit) != lit) ++x;
+            if (x == from) break;
+            gather(from, x, sdx0, sdy0, buf);
+            blend_run(dst + from, buf, x - from, d.s, d.p);
+        }
+    }
+}
+
+void work_band(int y0, int y1) {
+    const DrawList& l = list();
+    for (const Draw& d : l.draws) {
+        if (d.y1 <= y0 || d.y0 >= y1) continue;
+        const int a = std::max(y0, d.y0), b = std::min(y1, d.y1);
+        switch (d.kind) {
+        case Kind::Fill:
+            work_fill(l.canvas, d, a, b);
+            break;
+        case Kind::Blit:
+            work_blit(l.canvas, d, a, b);
+            break;
+        case Kind::Turned:
+            work_turned(l.canvas, d, a, b);
+            break;
+        case Kind::Line:
+            work_line(l.canvas, d, a, b);
+            break;
+        }
+    }
+}
+
+// --- Preparing turned draws -----------------------------------------------------------------
+
+void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p) {
+    // Rough bound first: a turned box stays within its diagonal of the turning point.
+    const double reach = std::hypot(std::max(at.cx, at.w - at.cx), std::max(at.cy, at.h - at.cy)) + 2;
+    const double ox = at.x + at.cx, oy = at.y + at.cy;
+    if (ox + reach < 0 || oy + reach < 0 || ox - reach > c.w || oy - reach > c.h) return;
     const double rad = at.angle * (M_PI / 180.0), sn = std::sin(rad), cs = std::cos(rad);
     const double xs[4] = {0.5 - at.cx, at.w - 0.5 - at.cx, 0.5 - at.cx, at.w - 0.5 - at.cx};
     const double ys[4] = {0.5 - at.cy, 0.5 - at.cy, at.h - 0.5 - at.cy, at.h - 0.5 - at.cy};
@@ -307,59 +389,39 @@ void blit_turned(const Canvas& c, const Source& s, const int* cols, const int* r
     const int xa = std::max(0, -left), xb = std::min(ew, c.w - left);
     const int ya = std::max(0, -top), yb = std::min(eh, c.h - top);
     if (xa >= xb || ya >= yb) return;
-    std::uint32_t* buf = scratch(std::size_t(xb - xa));
-    // Mirroring folds into the sampling tables: row starts and columns, indexed by the traced pixel.
-    thread_local std::vector<const std::uint32_t*> row_at;
-    thread_local std::vector<int> col_at;
-    row_at.resize(std::size_t(at.h));
-    col_at.resize(std::size_t(at.w));
+    const Source s = source_for(img, src, (long long)at.w * at.h, p);
+    thread_local std::vector<int> cols, rows, table;
+    sample_map(cols, s.x0, src.w, at.w, false);
+    sample_map(rows, s.y0, src.h, at.h, false);
+    Draw& d = add_draw(c, Kind::Turned, top + ya, top + yb, (long long)(xb - xa) * (yb - ya));
+    d.s = s, d.p = p;
+    d.left = left, d.top = top, d.ew = ew, d.eh = eh, d.q = q;
+    d.icos = int(cosv * 65536.0), d.isin = int(sinv * 65536.0);
+    d.fcx = int(at.cx * 65536.0), d.fcy = int(at.cy * 65536.0);
+    d.bw = at.w, d.bh = at.h;
+    d.ex = ex, d.ey = ey, d.cx = at.cx, d.cy = at.cy;
+    table.resize(std::size_t(at.h));
     for (int i = 0; i < at.h; ++i)
-        row_at[std::size_t(i)] =
-            s.px + std::size_t(rows[at.flip_y ? at.h - 1 - i : i]) * std::size_t(s.stride);
-    for (int i = 0; i < at.w; ++i) col_at[std::size_t(i)] = cols[at.flip_x ? at.w - 1 - i : i];
-    const std::uint32_t* const* rp = row_at.data();
-    const int* cp = col_at.data();
-    auto texel = [&](int dx, int dy) { return rp[dy][cp[dx]]; };
-    if (q >= 0) {
-        for (int y = ya; y < yb; ++y) {
-            for (int x = xa; x < xb; ++x) {
-                int dx = q == 0 ? x : q == 1 ? y : q == 2 ? at.w - 1 - x : at.w - 1 - y;
-                int dy = q == 0 ? y : q == 1 ? at.h - 1 - x : q == 2 ? at.h - 1 - y : x;
-                buf[x - xa] = texel(dx, dy);
-            }
-            blend_run(c.row(top + y) + left + xa, buf, xb - xa, s, p);
-        }
-        return;
-    }
-    const int icos = int(cosv * 65536.0), isin = int(sinv * 65536.0);
-    const int fcx = int(at.cx * 65536.0), fcy = int(at.cy * 65536.0);
-    constexpr int half = 1 << 15;
-    const std::int64_t fw = std::int64_t(at.w) << 16, fh = std::int64_t(at.h) << 16;
-    for (int y = ya; y < yb; ++y) {
-        const double sx = ex + 0.5 - at.cx, sy = ey + y + 0.5 - at.cy;
-        const int sdx0 = int((icos * sx - isin * sy) + fcx - half);
-        const int sdy0 = int((isin * sx + icos * sy) + fcy - half);
-        int lo = xa, hi = xb;
-        limit(sdx0, icos, fw, lo, hi);
-        limit(sdy0, isin, fh, lo, hi);
-        lo = std::max(lo, xa), hi = std::min(hi, xb);
-        if (lo >= hi) continue;
-        int sdx = sdx0 + lo * icos, sdy = sdy0 + lo * isin;
-        const unsigned w = unsigned(at.w), h = unsigned(at.h);
-        for (int x = lo; x < hi; ++x, sdx += icos, sdy += isin) {
-            const unsigned dx = unsigned(sdx >> 16), dy = unsigned(sdy >> 16);
-            buf[x - lo] = dx < w && dy < h ? rp[dy][cp[dx]] : 0;
-        }
-        blend_run(c.row(top + y) + left + lo, buf, hi - lo, s, p);
-    }
+        table[std::size_t(i)] = rows[std::size_t(at.flip_y ? at.h - 1 - i : i)] * s.stride;
+    d.rows = add_table(table);
+    table.resize(std::size_t(at.w));
+    for (int i = 0; i < at.w; ++i) table[std::size_t(i)] = cols[std::size_t(at.flip_x ? at.w - 1 - i : i)];
+    d.cols = add_table(table);
+}
+
+// Flat colour is a run of opaque texels of that colour drawn at the paint's alpha.
+std::uint32_t flat_texel(Paint p) {
+    std::uint32_t texel = argb(p.r, p.g, p.b, 255);
+    ready_run(&texel, 1, Paint{255, 255, 255, p.a, p.add});
+    return texel;
 }
 
 } // namespace
 
-void comp_flush() { flush_deferred(); }
+void comp_flush() { flush_list(); }
 
 void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p) {
-    flush_deferred();
+    flush_list();
     std::uint32_t* buf = scratch(std::size_t(n));
     std::memcpy(buf, src, std::size_t(n) * 4);
     ready_run(buf, n, p);
@@ -367,116 +429,59 @@ void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p
 }
 
 void comp_forget_images() {
-    flush_deferred();
+    flush_list();
     kept().map.clear();
     kept().words = 0;
 }
 
 void comp_clear(const Canvas& c, std::uint32_t colour) {
-    if (!defer_ok(c, 0, c.w, 0, c.h)) flush_deferred();
-    // Whatever waited is covered over.
-    auto& ops = deferred().ops;
-    ops.clear();
-    ops.push_back({c, 0, c.w, 0, c.h, nullptr, 0,
-                   std::vector<std::uint32_t>(std::size_t(c.w), colour | 0xFF000000u), false});
+    DrawList& l = list();
+    // Whatever waited for this canvas is covered over.
+    if (!l.draws.empty() && l.canvas.px == c.px && l.canvas.pitch == c.pitch && l.canvas.h == c.h) {
+        l.draws.clear();
+        l.tables.clear();
+        l.pixels = 0;
+    }
+    Draw& d = add_draw(c, Kind::Fill, 0, c.h, (long long)c.w * c.h);
+    d.x0 = 0, d.x1 = c.w;
+    d.p = Paint{};
+    d.texel = colour | 0xFF000000u;
 }
 
 void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p) {
     if (!p.visible() || at.w <= 0 || at.h <= 0 || src.w <= 0 || src.h <= 0) return;
     if (src.x < 0 || src.y < 0 || src.x + src.w > img.w || src.y + src.h > img.h) return;
-    thread_local std::vector<int> cols, rows;
-    if (at.angle != 0) {
-        // Rough bound first: a turned box stays within its diagonal of the turning point.
-        const double reach = std::hypot(std::max(at.cx, at.w - at.cx), std::max(at.cy, at.h - at.cy)) + 2;
-        const double ox = at.x + at.cx, oy = at.y + at.cy;
-        if (ox + reach < 0 || oy + reach < 0 || ox - reach > c.w || oy - reach > c.h) return;
-        flush_deferred();
-        const Source s = source_for(img, src, (long long)at.w * at.h, p);
-        sample_map(cols, s.x0, src.w, at.w, false);
-        sample_map(rows, s.y0, src.h, at.h, false);
-        blit_turned(c, s, cols.data(), rows.data(), at, p);
-        return;
-    }
+    if (at.angle != 0) return add_turned(c, img, src, at, p);
     const int x0 = std::max(0, at.x), x1 = std::min(c.w, at.x + at.w);
     const int y0 = std::max(0, at.y), y1 = std::min(c.h, at.y + at.h);
     if (x0 >= x1 || y0 >= y1) return;
-    const int n = x1 - x0;
-    const bool deferrable = defer_ok(c, x0, x1, y0, y1);
-    if (!deferrable) flush_deferred();
-    const Source s = source_for(img, src, (long long)n * (y1 - y0), p);
-    if (deferrable && s.ready && at.w == src.w && at.h == src.h && !at.flip_x && !at.flip_y) {
-        deferred().ops.push_back({c,
-                                  x0,
-                                  x1,
-                                  y0,
-                                  y1,
-                                  s.px + std::ptrdiff_t(s.y0 + (y0 - at.y)) * s.stride + s.x0 + (x0 - at.x),
-                                  s.stride,
-                                  {},
-                                  p.add});
-        return;
-    }
-    flush_deferred();
+    const Source s = source_for(img, src, (long long)(x1 - x0) * (y1 - y0), p);
+    thread_local std::vector<int> rows, cols;
     sample_map(rows, s.y0, src.h, at.h, at.flip_y);
-    std::uint32_t* buf = scratch(std::size_t(n));
-    if (at.w == src.w && !at.flip_x) {
-        // Unscaled columns: each canvas row takes a straight run of source texels.
-        for (int y = y0; y < y1; ++y) {
-            const std::uint32_t* run =
-                s.px + std::size_t(rows[std::size_t(y - at.y)]) * std::size_t(s.stride) + s.x0 + (x0 - at.x);
-            if (s.ready) {
-                blend(c.row(y) + x0, run, n, p.add);
-            } else {
-                std::memcpy(buf, run, std::size_t(n) * 4);
-                blend_run(c.row(y) + x0, buf, n, s, p);
-            }
-        }
-        return;
-    }
-    sample_map(cols, s.x0, src.w, at.w, at.flip_x);
-    const int* col = cols.data() + (x0 - at.x);
-    for (int y = y0; y < y1; ++y) {
-        const std::uint32_t* row = s.px + std::size_t(rows[std::size_t(y - at.y)]) * std::size_t(s.stride);
-        for (int i = 0; i < n; ++i) buf[i] = row[col[i]];
-        blend_run(c.row(y) + x0, buf, n, s, p);
-    }
+    const bool straight_cols = at.w == src.w && !at.flip_x;
+    if (!straight_cols) sample_map(cols, s.x0, src.w, at.w, at.flip_x);
+    Draw& d = add_draw(c, Kind::Blit, y0, y1, (long long)(x1 - x0) * (y1 - y0));
+    d.x0 = x0, d.x1 = x1, d.s = s, d.p = p, d.at_x = at.x, d.at_y = at.y;
+    d.rows = add_table(rows);
+    d.cols = straight_cols ? std::size_t(-1) : add_table(cols);
 }
 
 void comp_fill_rect(const Canvas& c, int x, int y, int w, int h, Paint p) {
     if (!p.visible()) return;
     const int x0 = std::max(0, x), x1 = std::min(c.w, x + w), y0 = std::max(0, y), y1 = std::min(c.h, y + h);
     if (x0 >= x1 || y0 >= y1) return;
-    // Flat colour is a run of opaque texels of that colour drawn at the paint's alpha.
-    std::uint32_t texel = argb(p.r, p.g, p.b, 255);
-    ready_run(&texel, 1, Paint{255, 255, 255, p.a, p.add});
-    if (defer_ok(c, x0, x1, y0, y1)) {
-        deferred().ops.push_back(
-            {c, x0, x1, y0, y1, nullptr, 0, std::vector<std::uint32_t>(std::size_t(x1 - x0), texel), p.add});
-        return;
-    }
-    flush_deferred();
-    std::uint32_t* buf = scratch(std::size_t(x1 - x0));
-    std::fill_n(buf, x1 - x0, texel);
-    for (int yy = y0; yy < y1; ++yy) blend(c.row(yy) + x0, buf, x1 - x0, p.add);
+    Draw& d = add_draw(c, Kind::Fill, y0, y1, (long long)(x1 - x0) * (y1 - y0));
+    d.x0 = x0, d.x1 = x1, d.p = p, d.texel = flat_texel(p);
 }
 
 void comp_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p) {
     if (!p.visible()) return;
     if (y1 == y2) return comp_fill_rect(c, std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1, p);
     if (x1 == x2) return comp_fill_rect(c, x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1, p);
-    flush_deferred();
-    std::uint32_t texel = argb(p.r, p.g, p.b, 255);
-    ready_run(&texel, 1, Paint{255, 255, 255, p.a, p.add});
-    // Bresenham, both ends included.
-    int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1), sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        if (x1 >= 0 && y1 >= 0 && x1 < c.w && y1 < c.h) blend(c.row(y1) + x1, &texel, 1, p.add);
-        if (x1 == x2 && y1 == y2) break;
-        int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x1 += sx;
-        if (e2 <= dx) err += dx, y1 += sy;
-    }
+    const int top = std::max(0, std::min(y1, y2)), bottom = std::min(c.h, std::max(y1, y2) + 1);
+    if (top >= bottom) return;
+    Draw& d = add_draw(c, Kind::Line, top, bottom, std::abs(x2 - x1) + std::abs(y2 - y1));
+    d.lx1 = x1, d.ly1 = y1, d.lx2 = x2, d.ly2 = y2, d.p = p, d.texel = flat_texel(p);
 }
 
 } // namespace rt

@@ -17,7 +17,10 @@ const Image* text_image(int font, const std::string& line) {
     std::string key = std::to_string(font) + '\x1f' + line;
     auto it = s.text_cache.find(key);
     if (it != s.text_cache.end()) return &it->second;
-    if (s.text_cache.size() > 2048) s.text_cache.clear();
+    if (s.text_cache.size() > 2048) {
+        comp_flush(); // waiting draws may still read the lines about to go
+        s.text_cache.clear();
+    }
     // White glyphs on a clear ground, tinted by the draw colour when drawn.
     SDL_Surface* surf = font_render_line(font, line);
     if (!surf) return nullptr;
