@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -18,7 +19,10 @@ class Pool {
   public:
     Pool() {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        const unsigned helpers = std::min(kHelpersMax, cores - 1);
+        unsigned helpers = std::min(kHelpersMax, cores - 1);
+        // NIGHTACRE_DRAW_THREADS=n sets the threads drawing, the caller's included (1: no helpers).
+        if (const char* v = std::getenv("NIGHTACRE_DRAW_THREADS"); v && std::atoi(v) > 0)
+            helpers = std::min(unsigned(std::atoi(v)) - 1, 15u);
         for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { serve(); });
     }
     ~Pool() {

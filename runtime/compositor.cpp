@@ -39,22 +39,23 @@ struct Source {
 
 // --- Kept ready texels ----------------------------------------------------------------------
 
-// Images drawn again with the same paint (sprites, the night sheet, text) keep their ready texels:
-// one kept rectangle per image region, made again when the paint changes.
+// Images drawn again with the same paint (sprites, the night sheet, text, particles of one colour)
+// keep their ready texels: one kept rectangle per image region and paint.
 struct Kept {
-    Paint paint;
     std::vector<std::uint32_t> px;
-    unsigned long long list = 0; // the list of draws that last used it
 };
 struct KeptKey {
     std::uint64_t id;
     int x, y, w, h;
+    std::uint32_t paint; // r, g, b, a
+    bool add;
     bool operator==(const KeptKey&) const = default;
 };
 struct KeptHash {
     std::size_t operator()(const KeptKey& k) const {
         return std::size_t(k.id * 0x9E3779B97F4A7C15ull) ^ std::size_t(k.x * 73856093 ^ k.y * 19349663) ^
-               std::size_t(k.w * 83492791 ^ k.h);
+               std::size_t(k.w * 83492791 ^ k.h) ^
+               std::size_t(std::uint64_t(k.paint) * 0xC2B2AE3D27D4EB4Full);
     }
 };
 struct KeptStore {
@@ -67,7 +68,37 @@ KeptStore& kept() {
 }
 constexpr std::size_t kKeptWordsMax = std::size_t(16) << 20; // 64 MB of ready texels at most
 
-bool same_paint(Paint a, Paint b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+// How far from the middle of an image region its ink reaches (texels of alpha above 0, corners
+// included), in texels; measured once per region.
+struct InkKey {
+    std::uint64_t id;
+    int x, y, w, h;
+    bool operator==(const InkKey&) const = default;
+};
+struct InkHash {
+    std::size_t operator()(const InkKey& k) const {
+        return std::size_t(k.id * 0x9E3779B97F4A7C15ull) ^ std::size_t(k.x * 73856093 ^ k.y * 19349663) ^
+               std::size_t(k.w * 83492791 ^ k.h);
+    }
+};
+double ink_reach(const Image& img, SrcRect src) {
+    static std::unordered_map<InkKey, double, InkHash> reach;
+    const InkKey key{img.id, src.x, src.y, src.w, src.h};
+    if (auto it = reach.find(key); it != reach.end()) return it->second;
+    if (reach.size() > 4096) reach.clear();
+    double r2 = 0;
+    const double mx = src.w / 2.0, my = src.h / 2.0;
+    for (int y = 0; y < src.h; ++y) {
+        const std::uint32_t* row = img.row(src.y + y) + src.x;
+        const double dy = std::max(std::abs(y - my), std::abs(y + 1 - my));
+        for (int x = 0; x < src.w; ++x) {
+            if (!(row[x] >> 24)) continue;
+            const double dx = std::max(std::abs(x - mx), std::abs(x + 1 - mx));
+            r2 = std::max(r2, dx * dx + dy * dy);
+        }
+    }
+    return reach[key] = std::sqrt(r2);
+}
 
 // --- The list of draws ----------------------------------------------------------------------
 
@@ -88,6 +119,8 @@ struct Draw {
     // stepping and the start of each traced row.
     int left, top, ew, eh, q, icos, isin, fcx, fcy, bw, bh;
     double ex, ey, cx, cy;
+    // Where its ink can land: within ink_r of (ink_x, ink_y) on the canvas; ink_r < 0 when unknown.
+    double ink_x, ink_y, ink_r;
 };
 
 struct DrawList {
@@ -95,7 +128,6 @@ struct DrawList {
     std::vector<int> tables; // sampling tables of every draw in the list
     Canvas canvas;
     long long pixels = 0; // a rough measure of the work waiting
-    unsigned long long number = 1;
 };
 DrawList& list() {
     static DrawList l;
@@ -104,7 +136,6 @@ DrawList& list() {
 
 // The source for drawing `src` of `img` over `area` canvas pixels: kept ready texels where that
 // pays (the draw covers at least a quarter of what making them ready costs), else the image itself.
-// Kept texels a waiting draw still reads are not changed: that draw gets the image itself.
 Source source_for(const Image& img, SrcRect src, long long area, Paint p);
 
 void work_band(int y0, int y1);
@@ -124,7 +155,6 @@ void flush_list() {
     l.draws.clear();
     l.tables.clear();
     l.pixels = 0;
-    ++l.number;
 }
 
 constexpr std::size_t kDrawsMax = 16384;
@@ -151,29 +181,19 @@ std::size_t add_table(const std::vector<int>& t) {
 }
 
 Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
-    Source straight{img.px.data(), img.w, src.x, src.y, false};
     KeptStore& ks = kept();
-    KeptKey key{img.id, src.x, src.y, src.w, src.h};
-    const unsigned long long now = list().number;
+    const KeptKey key{img.id, src.x, src.y, src.w, src.h, argb(p.r, p.g, p.b, p.a), p.add};
     auto it = ks.map.find(key);
-    if (it != ks.map.end() && same_paint(it->second.paint, p)) {
-        it->second.list = now;
-        return {it->second.px.data(), src.w, 0, 0, true};
+    if (it != ks.map.end()) return {it->second.px.data(), src.w, 0, 0, true};
+    if (area * 4 < (long long)src.w * src.h) return {img.px.data(), img.w, src.x, src.y, false};
+    const std::size_t words = std::size_t(src.w) * std::size_t(src.h);
+    if (ks.words + words > kKeptWordsMax) {
+        flush_list(); // waiting draws may read what is about to go
+        ks.map.clear(), ks.words = 0;
     }
-    if (area * 4 < (long long)src.w * src.h) return straight;
-    if (it != ks.map.end() && it->second.list == now) return straight;
-    if (it == ks.map.end()) {
-        if (ks.words + std::size_t(src.w) * std::size_t(src.h) > kKeptWordsMax) {
-            flush_list(); // waiting draws may read what is about to go
-            ks.map.clear(), ks.words = 0;
-        }
-        it = ks.map.emplace(key, Kept{}).first;
-        ks.words += std::size_t(src.w) * std::size_t(src.h);
-    }
-    Kept& k = it->second;
-    k.paint = p;
-    k.list = list().number;
-    k.px.resize(std::size_t(src.w) * std::size_t(src.h));
+    Kept& k = ks.map[key];
+    ks.words += words;
+    k.px.resize(words);
     for (int y = 0; y < src.h; ++y) {
         std::uint32_t* row = k.px.data() + std::size_t(y) * std::size_t(src.w);
         std::memcpy(row, img.row(src.y + y) + src.x, std::size_t(src.w) * 4);
@@ -293,14 +313,10 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
     const int icos = d.icos, isin = d.isin;
     constexpr int half = 1 << 15;
     const std::int64_t fw = std::int64_t(d.bw) << 16, fh = std::int64_t(d.bh) << 16;
-    const unsigned w = unsigned(d.bw), h = unsigned(d.bh);
     // Traces pixels [a, b) of a row back into the box and samples them.
     auto gather = [&](int a, int b, int sdx0, int sdy0, std::uint32_t* out) {
-        int sdx = sdx0 + a * icos, sdy = sdy0 + a * isin;
-        for (int x = a; x < b; ++x, sdx += icos, sdy += isin) {
-            const unsigned dx = unsigned(sdx >> 16), dy = unsigned(sdy >> 16);
-            *out++ = dx < w && dy < h ? texel(int(dx), int(dy)) : 0;
-        }
+        kernel::gather_turned(out, b - a, sdx0 + a * icos, sdy0 + a * isin, icos, isin, d.bw, d.bh, px,
+                              rowoff, col);
     };
     // Added light changes a channel only while it is below 255, and only the channels the paint
     // lets through: a pixel already full in all of those is left alone.
@@ -311,6 +327,14 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
         const int sdx0 = int((icos * sx - isin * sy) + d.fcx - half);
         const int sdy0 = int((isin * sx + icos * sy) + d.fcy - half);
         int lo = xa, hi = xb;
+        if (d.ink_r >= 0) {
+            // Only the chord of the ink's circle can change.
+            const double dy = d.top + y + 0.5 - d.ink_y, chord2 = d.ink_r * d.ink_r - dy * dy;
+            if (chord2 < 0) continue;
+            const double half = std::sqrt(chord2);
+            lo = std::max(lo, int(std::floor(d.ink_x - half)) - d.left - 1);
+            hi = std::min(hi, int(std::ceil(d.ink_x + half)) - d.left + 1);
+        }
         limit(sdx0, icos, fw, lo, hi);
         limit(sdy0, isin, fh, lo, hi);
         lo = std::max(lo, xa), hi = std::min(hi, xb);
@@ -323,9 +347,9 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
         }
         // Light only on the pixels it can still brighten.
         for (int x = lo; x < hi;) {
-            while (x < hi && (dst[x] & lit) == lit) ++x;
+            x = kernel::skip_full(dst, x, hi, lit);
             const int from = x;
-            while (x < hi && (dst[x] & lit) != lit) ++x;
+            x = kernel::skip_open(dst, x, hi, lit);
             if (x == from) break;
             gather(from, x, sdx0, sdy0, buf);
             blend_run(dst + from, buf, x - from, d.s, d.p);
@@ -400,6 +424,16 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
     d.fcx = int(at.cx * 65536.0), d.fcy = int(at.cy * 65536.0);
     d.bw = at.w, d.bh = at.h;
     d.ex = ex, d.ey = ey, d.cx = at.cx, d.cy = at.cy;
+    d.ink_r = -1;
+    if ((long long)at.w * at.h >= 1024 && q < 0) {
+        // Turning keeps distances from the turning point: the ink stays within its reach from the
+        // box's middle, scaled to the box, plus that middle's distance from the turning point. A few
+        // pixels more allow for nearest sampling and the half-pixel step.
+        const double sx = double(at.w) / src.w, sy = double(at.h) / src.h;
+        const double off = std::hypot(at.w / 2.0 - at.cx, at.h / 2.0 - at.cy);
+        d.ink_x = at.x + at.cx, d.ink_y = at.y + at.cy;
+        d.ink_r = ink_reach(img, src) * std::max(sx, sy) + off + std::max(sx, sy) + 2;
+    }
     table.resize(std::size_t(at.h));
     for (int i = 0; i < at.h; ++i)
         table[std::size_t(i)] = rows[std::size_t(at.flip_y ? at.h - 1 - i : i)] * s.stride;

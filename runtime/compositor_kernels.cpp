@@ -124,4 +124,48 @@ NA_ROW_KERNEL void blend_add(std::uint32_t* dst, const std::uint32_t* ready, int
     blend_ready<true>(dst, ready, n);
 }
 
+NA_ROW_KERNEL void gather_turned(std::uint32_t* __restrict out, int n, int sdx, int sdy, int icos, int isin,
+                                 int w, int h, const std::uint32_t* __restrict px,
+                                 const int* __restrict rowoff, const int* __restrict col) {
+    for (int i = 0; i < n; ++i) {
+        const int x = (sdx + i * icos) >> 16, y = (sdy + i * isin) >> 16;
+        const bool in = (unsigned(x) < unsigned(w)) & (unsigned(y) < unsigned(h));
+        // Always a texel inside the box is read, so the loads need no branch.
+        const std::uint32_t t = px[rowoff[in ? y : 0] + col[in ? x : 0]];
+        out[i] = in ? t : 0;
+    }
+}
+
+NA_ROW_KERNEL int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask) {
+    const u32x4 m = {mask, mask, mask, mask};
+    int x = from;
+    for (; x + 8 <= to; x += 8) {
+        u32x4 a, b;
+        std::memcpy(&a, d + x, sizeof a);
+        std::memcpy(&b, d + x + 4, sizeof b);
+        const u32x4 full = ((a & m) == m) & ((b & m) == m);
+        std::uint64_t w[2];
+        std::memcpy(w, &full, sizeof w);
+        if ((w[0] & w[1]) != ~0ull) break;
+    }
+    while (x < to && (d[x] & mask) == mask) ++x;
+    return x;
+}
+
+NA_ROW_KERNEL int skip_open(const std::uint32_t* d, int from, int to, std::uint32_t mask) {
+    const u32x4 m = {mask, mask, mask, mask};
+    int x = from;
+    for (; x + 8 <= to; x += 8) {
+        u32x4 a, b;
+        std::memcpy(&a, d + x, sizeof a);
+        std::memcpy(&b, d + x + 4, sizeof b);
+        const u32x4 full = ((a & m) == m) | ((b & m) == m);
+        std::uint64_t w[2];
+        std::memcpy(w, &full, sizeof w);
+        if ((w[0] | w[1]) != 0) break;
+    }
+    while (x < to && (d[x] & mask) != mask) ++x;
+    return x;
+}
+
 } // namespace rt::kernel
