@@ -12,8 +12,8 @@
 namespace rt {
 namespace {
 
-// Up to three helpers beside the caller: a frame has few bands, and the machine other work.
-constexpr unsigned kHelpersMax = 3;
+// Up to seven helpers beside the caller: a frame has only sixteen bands, and the machine other work.
+constexpr unsigned kHelpersMax = 7;
 
 class Pool {
   public:

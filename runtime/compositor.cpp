@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "band_pool.h"
@@ -60,6 +62,7 @@ struct KeptHash {
 };
 struct KeptStore {
     std::unordered_map<KeptKey, Kept, KeptHash> map;
+    std::unordered_set<KeptKey, KeptHash> seen; // regions and paints drawn before
     std::size_t words = 0;
 };
 KeptStore& kept() {
@@ -123,9 +126,27 @@ struct Draw {
     double ink_x, ink_y, ink_r;
 };
 
+// Ready texels made for one list only, in blocks kept from list to list (so they never move while
+// a draw points into them, and memory is not asked for again every frame).
+struct Arena {
+    static constexpr std::size_t kBlock = std::size_t(1) << 20; // words
+    std::vector<std::unique_ptr<std::uint32_t[]>> blocks;
+    std::size_t block = 0, used = 0;
+    std::uint32_t* take(std::size_t n) {
+        if (n > kBlock) return nullptr;
+        if (block < blocks.size() && used + n > kBlock) ++block, used = 0;
+        if (block == blocks.size()) blocks.push_back(std::make_unique<std::uint32_t[]>(kBlock)), used = 0;
+        std::uint32_t* p = blocks[block].get() + used;
+        used += n;
+        return p;
+    }
+    void reset() { block = 0, used = 0; }
+};
+
 struct DrawList {
     std::vector<Draw> draws;
     std::vector<int> tables; // sampling tables of every draw in the list
+    Arena ready;             // ready texels made for draws of this list alone
     Canvas canvas;
     long long pixels = 0; // a rough measure of the work waiting
 };
@@ -154,6 +175,7 @@ void flush_list() {
     }
     l.draws.clear();
     l.tables.clear();
+    l.ready.reset();
     l.pixels = 0;
 }
 
@@ -180,13 +202,35 @@ std::size_t add_table(const std::vector<int>& t) {
     return at;
 }
 
+// Makes rows of `src` ready into `out`, `src.w` words a row.
+void make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
+    for (int y = 0; y < src.h; ++y) {
+        std::uint32_t* row = out + std::size_t(y) * std::size_t(src.w);
+        std::memcpy(row, img.row(src.y + y) + src.x, std::size_t(src.w) * 4);
+        ready_run(row, src.w, p);
+    }
+}
+
 Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     KeptStore& ks = kept();
     const KeptKey key{img.id, src.x, src.y, src.w, src.h, argb(p.r, p.g, p.b, p.a), p.add};
     auto it = ks.map.find(key);
     if (it != ks.map.end()) return {it->second.px.data(), src.w, 0, 0, true};
-    if (area * 4 < (long long)src.w * src.h) return {img.px.data(), img.w, src.x, src.y, false};
+    const Source straight{img.px.data(), img.w, src.x, src.y, false};
     const std::size_t words = std::size_t(src.w) * std::size_t(src.h);
+    // Kept for good once seen twice: the same sprite in the same paint, frame after frame. Seen once
+    // (a fading particle's paint rarely comes back), ready texels are made for this list only, and
+    // only where the draw covers at least four times the texels.
+    const bool again = !ks.seen.insert(key).second;
+    if (ks.seen.size() > 65536) ks.seen.clear();
+    if (!again) {
+        if (area < (long long)words * 4) return straight;
+        std::uint32_t* out = list().ready.take(words);
+        if (!out) return straight;
+        make_ready(img, src, p, out);
+        return {out, src.w, 0, 0, true};
+    }
+    if (area * 4 < (long long)words) return straight;
     if (ks.words + words > kKeptWordsMax) {
         flush_list(); // waiting draws may read what is about to go
         ks.map.clear(), ks.words = 0;
@@ -194,11 +238,7 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     Kept& k = ks.map[key];
     ks.words += words;
     k.px.resize(words);
-    for (int y = 0; y < src.h; ++y) {
-        std::uint32_t* row = k.px.data() + std::size_t(y) * std::size_t(src.w);
-        std::memcpy(row, img.row(src.y + y) + src.x, std::size_t(src.w) * 4);
-        ready_run(row, src.w, p);
-    }
+    make_ready(img, src, p, k.px.data());
     return {k.px.data(), src.w, 0, 0, true};
 }
 
@@ -465,6 +505,7 @@ void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p
 void comp_forget_images() {
     flush_list();
     kept().map.clear();
+    kept().seen.clear();
     kept().words = 0;
 }
 
@@ -474,6 +515,7 @@ void comp_clear(const Canvas& c, std::uint32_t colour) {
     if (!l.draws.empty() && l.canvas.px == c.px && l.canvas.pitch == c.pitch && l.canvas.h == c.h) {
         l.draws.clear();
         l.tables.clear();
+        l.ready.reset();
         l.pixels = 0;
     }
     Draw& d = add_draw(c, Kind::Fill, 0, c.h, (long long)c.w * c.h);

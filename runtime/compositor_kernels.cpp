@@ -127,12 +127,27 @@ NA_ROW_KERNEL void blend_add(std::uint32_t* dst, const std::uint32_t* ready, int
 NA_ROW_KERNEL void gather_turned(std::uint32_t* __restrict out, int n, int sdx, int sdy, int icos, int isin,
                                  int w, int h, const std::uint32_t* __restrict px,
                                  const int* __restrict rowoff, const int* __restrict col) {
-    for (int i = 0; i < n; ++i) {
+    using i32x8 = std::int32_t __attribute__((vector_size(32)));
+    using u32x8 = std::uint32_t __attribute__((vector_size(32)));
+    const i32x8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    i32x8 fx = sdx + lane * icos, fy = sdy + lane * isin;
+    const u32x8 uw = {unsigned(w), unsigned(w), unsigned(w), unsigned(w),
+                      unsigned(w), unsigned(w), unsigned(w), unsigned(w)};
+    const u32x8 uh = {unsigned(h), unsigned(h), unsigned(h), unsigned(h),
+                      unsigned(h), unsigned(h), unsigned(h), unsigned(h)};
+    int i = 0;
+    for (; i + 8 <= n; i += 8, fx += 8 * icos, fy += 8 * isin) {
+        const u32x8 x = (u32x8)(fx >> 16), y = (u32x8)(fy >> 16);
+        const i32x8 in = (i32x8)((x < uw) & (y < uh));
+        // Outside the box, texel (0, 0) is read and then dropped, so the loads need no branch.
+        const i32x8 xi = (i32x8)x & in, yi = (i32x8)y & in;
+        for (int k = 0; k < 8; ++k) out[i + k] = px[rowoff[yi[k]] + col[xi[k]]] & std::uint32_t(in[k]);
+    }
+    for (; i < n; ++i) {
         const int x = (sdx + i * icos) >> 16, y = (sdy + i * isin) >> 16;
-        const bool in = (unsigned(x) < unsigned(w)) & (unsigned(y) < unsigned(h));
-        // Always a texel inside the box is read, so the loads need no branch.
-        const std::uint32_t t = px[rowoff[in ? y : 0] + col[in ? x : 0]];
-        out[i] = in ? t : 0;
+        const bool inside = (unsigned(x) < unsigned(w)) & (unsigned(y) < unsigned(h));
+        const std::uint32_t t = px[rowoff[inside ? y : 0] + col[inside ? x : 0]];
+        out[i] = inside ? t : 0;
     }
 }
 
