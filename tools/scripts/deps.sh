@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, test and run, when any is missing.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libfontconfig-dev libfreetype-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-spleen fonts-terminus fonts-comic-neue
+  libvorbis-dev libebur128-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-spleen fonts-terminus fonts-comic-neue
   xvfb xauth desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
