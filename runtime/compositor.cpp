@@ -37,6 +37,7 @@ struct Source {
     int stride; // words a row
     int x0, y0; // the drawn rectangle's corner in px
     bool ready;
+    bool opaque = false; // known to hide whatever it is drawn over
 };
 
 // --- Kept ready texels ----------------------------------------------------------------------
@@ -45,6 +46,7 @@ struct Source {
 // keep their ready texels: one kept rectangle per image region and paint.
 struct Kept {
     std::vector<std::uint32_t> px;
+    bool opaque = false; // every ready texel has alpha 255
 };
 struct KeptKey {
     std::uint64_t id;
@@ -202,20 +204,23 @@ std::size_t add_table(const std::vector<int>& t) {
     return at;
 }
 
-// Makes rows of `src` ready into `out`, `src.w` words a row.
-void make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
+// Makes rows of `src` ready into `out`, `src.w` words a row; says whether all came out opaque.
+bool make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
+    std::uint32_t all = 0xFF000000u;
     for (int y = 0; y < src.h; ++y) {
         std::uint32_t* row = out + std::size_t(y) * std::size_t(src.w);
         std::memcpy(row, img.row(src.y + y) + src.x, std::size_t(src.w) * 4);
         ready_run(row, src.w, p);
+        for (int x = 0; x < src.w; ++x) all &= row[x];
     }
+    return (all >> 24) == 255;
 }
 
 Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     KeptStore& ks = kept();
     const KeptKey key{img.id, src.x, src.y, src.w, src.h, argb(p.r, p.g, p.b, p.a), p.add};
     auto it = ks.map.find(key);
-    if (it != ks.map.end()) return {it->second.px.data(), src.w, 0, 0, true};
+    if (it != ks.map.end()) return {it->second.px.data(), src.w, 0, 0, true, it->second.opaque};
     const Source straight{img.px.data(), img.w, src.x, src.y, false};
     const std::size_t words = std::size_t(src.w) * std::size_t(src.h);
     // Kept for good once seen twice: the same sprite in the same paint, frame after frame. Seen once
@@ -227,8 +232,8 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
         if (area < (long long)words * 4) return straight;
         std::uint32_t* out = list().ready.take(words);
         if (!out) return straight;
-        make_ready(img, src, p, out);
-        return {out, src.w, 0, 0, true};
+        const bool opaque = make_ready(img, src, p, out);
+        return {out, src.w, 0, 0, true, opaque};
     }
     if (area * 4 < (long long)words) return straight;
     if (ks.words + words > kKeptWordsMax) {
@@ -238,8 +243,8 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     Kept& k = ks.map[key];
     ks.words += words;
     k.px.resize(words);
-    make_ready(img, src, p, k.px.data());
-    return {k.px.data(), src.w, 0, 0, true};
+    k.opaque = make_ready(img, src, p, k.px.data());
+    return {k.px.data(), src.w, 0, 0, true, k.opaque};
 }
 
 // Which source column (or row) each pixel of a box `n` wide samples: nearest-neighbour with SDL's
@@ -490,6 +495,17 @@ std::uint32_t flat_texel(Paint p) {
     return texel;
 }
 
+// Forgets the draws waiting for canvas `c`, which something opaque is about to cover; their ready
+// texels may go too unless the covering draw reads some.
+void drop_waiting(const Canvas& c, bool texels_too) {
+    DrawList& l = list();
+    if (l.draws.empty() || l.canvas.px != c.px || l.canvas.pitch != c.pitch || l.canvas.h != c.h) return;
+    l.draws.clear();
+    l.tables.clear();
+    if (texels_too) l.ready.reset();
+    l.pixels = 0;
+}
+
 } // namespace
 
 void comp_flush() { flush_list(); }
@@ -510,14 +526,7 @@ void comp_forget_images() {
 }
 
 void comp_clear(const Canvas& c, std::uint32_t colour) {
-    DrawList& l = list();
-    // Whatever waited for this canvas is covered over.
-    if (!l.draws.empty() && l.canvas.px == c.px && l.canvas.pitch == c.pitch && l.canvas.h == c.h) {
-        l.draws.clear();
-        l.tables.clear();
-        l.ready.reset();
-        l.pixels = 0;
-    }
+    drop_waiting(c, true); // whatever waited is covered over
     Draw& d = add_draw(c, Kind::Fill, 0, c.h, (long long)c.w * c.h);
     d.x0 = 0, d.x1 = c.w;
     d.p = Paint{};
@@ -532,6 +541,8 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
     const int y0 = std::max(0, at.y), y1 = std::min(c.h, at.y + at.h);
     if (x0 >= x1 || y0 >= y1) return;
     const Source s = source_for(img, src, (long long)(x1 - x0) * (y1 - y0), p);
+    // An opaque picture over the whole canvas (the ground) hides everything drawn before it.
+    if (s.opaque && !p.add && x0 == 0 && y0 == 0 && x1 == c.w && y1 == c.h) drop_waiting(c, false);
     thread_local std::vector<int> rows, cols;
     sample_map(rows, s.y0, src.h, at.h, at.flip_y);
     const bool straight_cols = at.w == src.w && !at.flip_x;
