@@ -150,7 +150,9 @@ struct DrawList {
     std::vector<int> tables; // sampling tables of every draw in the list
     Arena ready;             // ready texels made for draws of this list alone
     Canvas canvas;
-    long long pixels = 0; // a rough measure of the work waiting
+    long long pixels = 0;             // a rough measure of the work waiting
+    std::vector<long long> band_work; // the same, band by band
+    std::vector<int> band_order;      // bands, busiest first
 };
 DrawList& list() {
     static DrawList l;
@@ -163,22 +165,36 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p);
 
 void work_band(int y0, int y1);
 
+constexpr int kBandRows = 16;
+
+void forget_draws(DrawList& l) {
+    l.draws.clear();
+    l.tables.clear();
+    l.pixels = 0;
+    std::fill(l.band_work.begin(), l.band_work.end(), 0);
+}
+
 void flush_list() {
     DrawList& l = list();
     if (l.draws.empty()) return;
     const int h = l.canvas.h;
-    // Bands of 32 rows; small lists are not worth waking threads for.
-    constexpr int kBandRows = 32;
     const int bands = (h + kBandRows - 1) / kBandRows;
+    auto band = [&](int b) { work_band(b * kBandRows, std::min(h, (b + 1) * kBandRows)); };
+    // Small lists are not worth waking threads for.
     if (l.pixels < 200000 || bands_threads() == 1) {
-        for (int b = 0; b < bands; ++b) work_band(b * kBandRows, std::min(h, (b + 1) * kBandRows));
+        for (int b = 0; b < bands; ++b) band(b);
     } else {
-        bands_run(bands, [&](int b) { work_band(b * kBandRows, std::min(h, (b + 1) * kBandRows)); });
+        // The busiest bands go first, so the threads finish together.
+        std::vector<int>& order = l.band_order;
+        order.resize(std::size_t(bands));
+        for (int b = 0; b < bands; ++b) order[std::size_t(b)] = b;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return l.band_work[std::size_t(a)] > l.band_work[std::size_t(b)];
+        });
+        bands_run(bands, [&](int i) { band(order[std::size_t(i)]); });
     }
-    l.draws.clear();
-    l.tables.clear();
+    forget_draws(l);
     l.ready.reset();
-    l.pixels = 0;
 }
 
 constexpr std::size_t kDrawsMax = 16384;
@@ -192,6 +208,11 @@ Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels) {
         flush_list();
     l.canvas = c;
     l.pixels += pixels;
+    l.band_work.resize(std::size_t((c.h + kBandRows - 1) / kBandRows));
+    const long long per_row = pixels / std::max(1, y1 - y0) + 1;
+    for (int b = y0 / kBandRows; b * kBandRows < y1; ++b)
+        l.band_work[std::size_t(b)] +=
+            per_row * (std::min(y1, (b + 1) * kBandRows) - std::max(y0, b * kBandRows));
     Draw& d = l.draws.emplace_back();
     d.kind = kind, d.y0 = y0, d.y1 = y1;
     return d;
@@ -500,10 +521,8 @@ std::uint32_t flat_texel(Paint p) {
 void drop_waiting(const Canvas& c, bool texels_too) {
     DrawList& l = list();
     if (l.draws.empty() || l.canvas.px != c.px || l.canvas.pitch != c.pitch || l.canvas.h != c.h) return;
-    l.draws.clear();
-    l.tables.clear();
+    forget_draws(l);
     if (texels_too) l.ready.reset();
-    l.pixels = 0;
 }
 
 } // namespace
