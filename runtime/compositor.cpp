@@ -8,18 +8,14 @@
 #include "compositor.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "band_pool.h"
-#include "compositor_kernels.h"
+#include "compositor_list.h"
 
 namespace rt {
-namespace {
+namespace comp {
 
 using kernel::blend;
 using kernel::ready_run;
@@ -31,141 +27,14 @@ std::uint32_t* scratch(std::size_t n) {
     return buf.data();
 }
 
-// Texels to draw from: straight from an image, or already made ready for the paint.
-struct Source {
-    const std::uint32_t* px;
-    int stride; // words a row
-    int x0, y0; // the drawn rectangle's corner in px
-    bool ready;
-    bool opaque = false; // known to hide whatever it is drawn over
-};
-
-// --- Kept ready texels ----------------------------------------------------------------------
-
-// Images drawn again with the same paint (sprites, the night sheet, text, particles of one colour)
-// keep their ready texels: one kept rectangle per image region and paint.
-struct Kept {
-    std::vector<std::uint32_t> px;
-    bool opaque = false; // every ready texel has alpha 255
-};
-struct KeptKey {
-    std::uint64_t id;
-    int x, y, w, h;
-    std::uint32_t paint; // r, g, b, a
-    bool add;
-    bool operator==(const KeptKey&) const = default;
-};
-struct KeptHash {
-    std::size_t operator()(const KeptKey& k) const {
-        return std::size_t(k.id * 0x9E3779B97F4A7C15ull) ^ std::size_t(k.x * 73856093 ^ k.y * 19349663) ^
-               std::size_t(k.w * 83492791 ^ k.h) ^
-               std::size_t(std::uint64_t(k.paint) * 0xC2B2AE3D27D4EB4Full);
-    }
-};
-struct KeptStore {
-    std::unordered_map<KeptKey, Kept, KeptHash> map;
-    std::unordered_set<KeptKey, KeptHash> seen; // regions and paints drawn before
-    std::size_t words = 0;
-};
-KeptStore& kept() {
-    static KeptStore k;
-    return k;
-}
-constexpr std::size_t kKeptWordsMax = std::size_t(16) << 20; // 64 MB of ready texels at most
-
-// How far from the middle of an image region its ink reaches (texels of alpha above 0, corners
-// included), in texels; measured once per region.
-struct InkKey {
-    std::uint64_t id;
-    int x, y, w, h;
-    bool operator==(const InkKey&) const = default;
-};
-struct InkHash {
-    std::size_t operator()(const InkKey& k) const {
-        return std::size_t(k.id * 0x9E3779B97F4A7C15ull) ^ std::size_t(k.x * 73856093 ^ k.y * 19349663) ^
-               std::size_t(k.w * 83492791 ^ k.h);
-    }
-};
-double ink_reach(const Image& img, SrcRect src) {
-    static std::unordered_map<InkKey, double, InkHash> reach;
-    const InkKey key{img.id, src.x, src.y, src.w, src.h};
-    if (auto it = reach.find(key); it != reach.end()) return it->second;
-    if (reach.size() > 4096) reach.clear();
-    double r2 = 0;
-    const double mx = src.w / 2.0, my = src.h / 2.0;
-    for (int y = 0; y < src.h; ++y) {
-        const std::uint32_t* row = img.row(src.y + y) + src.x;
-        const double dy = std::max(std::abs(y - my), std::abs(y + 1 - my));
-        for (int x = 0; x < src.w; ++x) {
-            if (!(row[x] >> 24)) continue;
-            const double dx = std::max(std::abs(x - mx), std::abs(x + 1 - mx));
-            r2 = std::max(r2, dx * dx + dy * dy);
-        }
-    }
-    return reach[key] = std::sqrt(r2);
-}
-
-// --- The list of draws ----------------------------------------------------------------------
-
-enum class Kind : std::uint8_t { Fill, Blit, Turned, Line };
-
-// One draw, prepared: which canvas rows it touches, and all it needs to touch any band of them.
-struct Draw {
-    Kind kind;
-    int y0, y1;             // canvas rows [y0, y1)
-    int x0, x1;             // canvas columns [x0, x1) (fill and blits)
-    int lx1, ly1, lx2, ly2; // a line's ends
-    Source s;               // blits
-    Paint p;
-    std::uint32_t texel;    // ready flat colour (fill and line)
-    int at_x, at_y;         // the placed box's corner
-    std::size_t rows, cols; // sampling tables in the list's table store
-    // Turned blits: the extent's corner on the canvas and its size, the quarter turn (or -1), the
-    // stepping and the start of each traced row.
-    int left, top, ew, eh, q, icos, isin, fcx, fcy, bw, bh;
-    double ex, ey, cx, cy;
-    // Where its ink can land: within ink_r of (ink_x, ink_y) on the canvas; ink_r < 0 when unknown.
-    double ink_x, ink_y, ink_r;
-};
-
-// Ready texels made for one list only, in blocks kept from list to list (so they never move while
-// a draw points into them, and memory is not asked for again every frame).
-struct Arena {
-    static constexpr std::size_t kBlock = std::size_t(1) << 20; // words
-    std::vector<std::unique_ptr<std::uint32_t[]>> blocks;
-    std::size_t block = 0, used = 0;
-    std::uint32_t* take(std::size_t n) {
-        if (n > kBlock) return nullptr;
-        if (block < blocks.size() && used + n > kBlock) ++block, used = 0;
-        if (block == blocks.size()) blocks.push_back(std::make_unique<std::uint32_t[]>(kBlock)), used = 0;
-        std::uint32_t* p = blocks[block].get() + used;
-        used += n;
-        return p;
-    }
-    void reset() { block = 0, used = 0; }
-};
-
-struct DrawList {
-    std::vector<Draw> draws;
-    std::vector<int> tables; // sampling tables of every draw in the list
-    Arena ready;             // ready texels made for draws of this list alone
-    Canvas canvas;
-    long long pixels = 0;             // a rough measure of the work waiting
-    std::vector<long long> band_work; // the same, band by band
-    std::vector<int> band_order;      // bands, busiest first
-};
 DrawList& list() {
     static DrawList l;
     return l;
 }
 
-// The source for drawing `src` of `img` over `area` canvas pixels: kept ready texels where that
-// pays (the draw covers at least a quarter of what making them ready costs), else the image itself.
-Source source_for(const Image& img, SrcRect src, long long area, Paint p);
+namespace {
 
 void work_band(int y0, int y1);
-
-constexpr int kBandRows = 16;
 
 void forget_draws(DrawList& l) {
     l.draws.clear();
@@ -173,6 +42,8 @@ void forget_draws(DrawList& l) {
     l.pixels = 0;
     std::fill(l.band_work.begin(), l.band_work.end(), 0);
 }
+
+} // namespace
 
 void flush_list() {
     DrawList& l = list();
@@ -225,49 +96,6 @@ std::size_t add_table(const std::vector<int>& t) {
     return at;
 }
 
-// Makes rows of `src` ready into `out`, `src.w` words a row; says whether all came out opaque.
-bool make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
-    std::uint32_t all = 0xFF000000u;
-    for (int y = 0; y < src.h; ++y) {
-        std::uint32_t* row = out + std::size_t(y) * std::size_t(src.w);
-        std::memcpy(row, img.row(src.y + y) + src.x, std::size_t(src.w) * 4);
-        ready_run(row, src.w, p);
-        for (int x = 0; x < src.w; ++x) all &= row[x];
-    }
-    return (all >> 24) == 255;
-}
-
-Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
-    KeptStore& ks = kept();
-    const KeptKey key{img.id, src.x, src.y, src.w, src.h, argb(p.r, p.g, p.b, p.a), p.add};
-    auto it = ks.map.find(key);
-    if (it != ks.map.end()) return {it->second.px.data(), src.w, 0, 0, true, it->second.opaque};
-    const Source straight{img.px.data(), img.w, src.x, src.y, false};
-    const std::size_t words = std::size_t(src.w) * std::size_t(src.h);
-    // Kept for good once seen twice: the same sprite in the same paint, frame after frame. Seen once
-    // (a fading particle's paint rarely comes back), ready texels are made for this list only, and
-    // only where the draw covers at least four times the texels.
-    const bool again = !ks.seen.insert(key).second;
-    if (ks.seen.size() > 65536) ks.seen.clear();
-    if (!again) {
-        if (area < (long long)words * 4) return straight;
-        std::uint32_t* out = list().ready.take(words);
-        if (!out) return straight;
-        const bool opaque = make_ready(img, src, p, out);
-        return {out, src.w, 0, 0, true, opaque};
-    }
-    if (area * 4 < (long long)words) return straight;
-    if (ks.words + words > kKeptWordsMax) {
-        flush_list(); // waiting draws may read what is about to go
-        ks.map.clear(), ks.words = 0;
-    }
-    Kept& k = ks.map[key];
-    ks.words += words;
-    k.px.resize(words);
-    k.opaque = make_ready(img, src, p, k.px.data());
-    return {k.px.data(), src.w, 0, 0, true, k.opaque};
-}
-
 // Which source column (or row) each pixel of a box `n` wide samples: nearest-neighbour with SDL's
 // fixed-point stepping from the middle of the first pixel, mirrored inside the box when flipped.
 void sample_map(std::vector<int>& map, int from, int src_n, int n, bool flip) {
@@ -279,23 +107,7 @@ void sample_map(std::vector<int>& map, int from, int src_n, int n, bool flip) {
     }
 }
 
-// The part [lo, hi) of a row of steps where at0 + k * i stays inside [0, n); conservative by one.
-void limit(std::int64_t at0, std::int64_t k, std::int64_t n, int& lo, int& hi) {
-    if (k == 0) {
-        if (at0 < 0 || at0 >= n) lo = hi;
-        return;
-    }
-    double a = double(-at0) / double(k), b = double(n - at0) / double(k);
-    if (a > b) std::swap(a, b);
-    lo = std::max(lo, int(std::max(-1e9, std::floor(a))) - 1);
-    hi = std::min(hi, int(std::min(1e9, std::ceil(b))) + 1);
-}
-
-// Blends a gathered run: made ready first unless it already is.
-void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const Source& s, Paint p) {
-    if (!s.ready) ready_run(texels, n, p);
-    blend(dst, texels, n, p.add);
-}
+namespace {
 
 // --- Working a band -------------------------------------------------------------------------
 
@@ -349,80 +161,6 @@ void work_blit(const Canvas& c, const Draw& d, int y0, int y1) {
     }
 }
 
-// Turned draws follow SDL's software rotation step by step, so turned sprites land on the very
-// pixels they always did: the box's turned extent measured at pixel centres, then each pixel of
-// that extent traced back into the box in 16.16 fixed point (half a pixel early, as SDL does),
-// mirrored inside the box, and sampled nearest. Quarter turns move whole pixels.
-void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
-    const DrawList& l = list();
-    const int xa = std::max(0, -d.left), xb = std::min(d.ew, c.w - d.left);
-    const int ya = std::max(band0 - d.top, 0), yb = std::min(band1 - d.top, d.eh);
-    if (xa >= xb || ya >= yb) return;
-    std::uint32_t* buf = scratch(std::size_t(xb - xa));
-    // Source row offsets and columns by traced pixel, mirroring folded in.
-    const int* rowoff = l.tables.data() + d.rows;
-    const int* col = l.tables.data() + d.cols;
-    const std::uint32_t* px = d.s.px;
-    auto texel = [&](int dx, int dy) { return px[std::size_t(rowoff[dy]) + std::size_t(col[dx])]; };
-    if (d.q >= 0) {
-        const int q = d.q;
-        for (int y = ya; y < yb; ++y) {
-            for (int x = xa; x < xb; ++x) {
-                int dx = q == 0 ? x : q == 1 ? y : q == 2 ? d.bw - 1 - x : d.bw - 1 - y;
-                int dy = q == 0 ? y : q == 1 ? d.bh - 1 - x : q == 2 ? d.bh - 1 - y : x;
-                buf[x - xa] = texel(dx, dy);
-            }
-            blend_run(c.row(d.top + y) + d.left + xa, buf, xb - xa, d.s, d.p);
-        }
-        return;
-    }
-    const int icos = d.icos, isin = d.isin;
-    constexpr int half = 1 << 15;
-    const std::int64_t fw = std::int64_t(d.bw) << 16, fh = std::int64_t(d.bh) << 16;
-    // Traces pixels [a, b) of a row back into the box and samples them.
-    auto gather = [&](int a, int b, int sdx0, int sdy0, std::uint32_t* out) {
-        kernel::gather_turned(out, b - a, sdx0 + a * icos, sdy0 + a * isin, icos, isin, d.bw, d.bh, px,
-                              rowoff, col);
-    };
-    // Added light changes a channel only while it is below 255, and only the channels the paint
-    // lets through: a pixel already full in all of those is left alone.
-    std::uint32_t lit = 0;
-    if (d.p.add) lit = 0xFF000000u | (d.p.r ? 0xFF0000u : 0) | (d.p.g ? 0xFF00u : 0) | (d.p.b ? 0xFFu : 0);
-    for (int y = ya; y < yb; ++y) {
-        const double sx = d.ex + 0.5 - d.cx, sy = d.ey + y + 0.5 - d.cy;
-        const int sdx0 = int((icos * sx - isin * sy) + d.fcx - half);
-        const int sdy0 = int((isin * sx + icos * sy) + d.fcy - half);
-        int lo = xa, hi = xb;
-        if (d.ink_r >= 0) {
-            // Only the chord of the ink's circle can change.
-            const double dy = d.top + y + 0.5 - d.ink_y, chord2 = d.ink_r * d.ink_r - dy * dy;
-            if (chord2 < 0) continue;
-            const double half = std::sqrt(chord2);
-            lo = std::max(lo, int(std::floor(d.ink_x - half)) - d.left - 1);
-            hi = std::min(hi, int(std::ceil(d.ink_x + half)) - d.left + 1);
-        }
-        limit(sdx0, icos, fw, lo, hi);
-        limit(sdy0, isin, fh, lo, hi);
-        lo = std::max(lo, xa), hi = std::min(hi, xb);
-        if (lo >= hi) continue;
-        std::uint32_t* dst = c.row(d.top + y) + d.left;
-        if (!lit) {
-            gather(lo, hi, sdx0, sdy0, buf);
-            blend_run(dst + lo, buf, hi - lo, d.s, d.p);
-            continue;
-        }
-        // Light only on the pixels it can still brighten.
-        for (int x = lo; x < hi;) {
-            x = kernel::skip_full(dst, x, hi, lit);
-            const int from = x;
-            x = kernel::skip_open(dst, x, hi, lit);
-            if (x == from) break;
-            gather(from, x, sdx0, sdy0, buf);
-            blend_run(dst + from, buf, x - from, d.s, d.p);
-        }
-    }
-}
-
 void work_band(int y0, int y1) {
     const DrawList& l = list();
     for (const Draw& d : l.draws) {
@@ -445,70 +183,6 @@ void work_band(int y0, int y1) {
     }
 }
 
-// --- Preparing turned draws -----------------------------------------------------------------
-
-void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p) {
-    // Rough bound first: a turned box stays within its diagonal of the turning point.
-    const double reach = std::hypot(std::max(at.cx, at.w - at.cx), std::max(at.cy, at.h - at.cy)) + 2;
-    const double ox = at.x + at.cx, oy = at.y + at.cy;
-    if (ox + reach < 0 || oy + reach < 0 || ox - reach > c.w || oy - reach > c.h) return;
-    const double rad = at.angle * (M_PI / 180.0), sn = std::sin(rad), cs = std::cos(rad);
-    const double xs[4] = {0.5 - at.cx, at.w - 0.5 - at.cx, 0.5 - at.cx, at.w - 0.5 - at.cx};
-    const double ys[4] = {0.5 - at.cy, 0.5 - at.cy, at.h - 0.5 - at.cy, at.h - 0.5 - at.cy};
-    double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
-    for (int k = 0; k < 4; ++k) {
-        minx = std::min(minx, xs[k] * cs - ys[k] * sn), maxx = std::max(maxx, xs[k] * cs - ys[k] * sn);
-        miny = std::min(miny, xs[k] * sn + ys[k] * cs), maxy = std::max(maxy, xs[k] * sn + ys[k] * cs);
-    }
-    const int ex = int(std::floor(at.cx + minx)), ey = int(std::floor(at.cy + miny));
-    int ew = int(std::ceil(at.cx + maxx)) - ex, eh = int(std::ceil(at.cy + maxy)) - ey;
-    double cosv = cs, sinv = -sn;
-    const int quarter = int(at.angle / 90);
-    int q = -1;
-    if (quarter == at.angle / 90) {
-        q = ((quarter % 4) + 4) % 4;
-        if (q & 1) {
-            ew = at.h, eh = at.w;
-            cosv = 0, sinv = q == 1 ? -1 : 1;
-        } else {
-            ew = at.w, eh = at.h;
-            cosv = q == 0 ? 1 : -1, sinv = 0;
-        }
-    }
-    const int left = at.x + ex, top = at.y + ey; // the extent's corner on the canvas
-    const int xa = std::max(0, -left), xb = std::min(ew, c.w - left);
-    const int ya = std::max(0, -top), yb = std::min(eh, c.h - top);
-    if (xa >= xb || ya >= yb) return;
-    const Source s = source_for(img, src, (long long)at.w * at.h, p);
-    thread_local std::vector<int> cols, rows, table;
-    sample_map(cols, s.x0, src.w, at.w, false);
-    sample_map(rows, s.y0, src.h, at.h, false);
-    Draw& d = add_draw(c, Kind::Turned, top + ya, top + yb, (long long)(xb - xa) * (yb - ya));
-    d.s = s, d.p = p;
-    d.left = left, d.top = top, d.ew = ew, d.eh = eh, d.q = q;
-    d.icos = int(cosv * 65536.0), d.isin = int(sinv * 65536.0);
-    d.fcx = int(at.cx * 65536.0), d.fcy = int(at.cy * 65536.0);
-    d.bw = at.w, d.bh = at.h;
-    d.ex = ex, d.ey = ey, d.cx = at.cx, d.cy = at.cy;
-    d.ink_r = -1;
-    if ((long long)at.w * at.h >= 1024 && q < 0) {
-        // Turning keeps distances from the turning point: the ink stays within its reach from the
-        // box's middle, scaled to the box, plus that middle's distance from the turning point. A few
-        // pixels more allow for nearest sampling and the half-pixel step.
-        const double sx = double(at.w) / src.w, sy = double(at.h) / src.h;
-        const double off = std::hypot(at.w / 2.0 - at.cx, at.h / 2.0 - at.cy);
-        d.ink_x = at.x + at.cx, d.ink_y = at.y + at.cy;
-        d.ink_r = ink_reach(img, src) * std::max(sx, sy) + off + std::max(sx, sy) + 2;
-    }
-    table.resize(std::size_t(at.h));
-    for (int i = 0; i < at.h; ++i)
-        table[std::size_t(i)] = rows[std::size_t(at.flip_y ? at.h - 1 - i : i)] * s.stride;
-    d.rows = add_table(table);
-    table.resize(std::size_t(at.w));
-    for (int i = 0; i < at.w; ++i) table[std::size_t(i)] = cols[std::size_t(at.flip_x ? at.w - 1 - i : i)];
-    d.cols = add_table(table);
-}
-
 // Flat colour is a run of opaque texels of that colour drawn at the paint's alpha.
 std::uint32_t flat_texel(Paint p) {
     std::uint32_t texel = argb(p.r, p.g, p.b, 255);
@@ -526,6 +200,11 @@ void drop_waiting(const Canvas& c, bool texels_too) {
 }
 
 } // namespace
+} // namespace comp
+
+using namespace comp;
+using kernel::blend;
+using kernel::ready_run;
 
 void comp_flush() { flush_list(); }
 
@@ -539,9 +218,7 @@ void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p
 
 void comp_forget_images() {
     flush_list();
-    kept().map.clear();
-    kept().seen.clear();
-    kept().words = 0;
+    forget_kept();
 }
 
 void comp_clear(const Canvas& c, std::uint32_t colour) {
