@@ -1,6 +1,8 @@
 // The software compositor: blends images and flat colour onto a canvas of ARGB8888 words with the
 // same arithmetic as SDL's software blitters (colour and alpha modulation, normal or additive
-// blending, nearest-neighbour scaling and turning), so the picture is what it always was.
+// blending, nearest-neighbour scaling and turning), so the picture is what it always was. (SDL's
+// blitter for untinted, unfaded, unscaled images weighs by alpha / 256; here it is always / 255, so
+// half-clear texels of such draws may come out up to two levels brighter or darker.)
 #pragma once
 
 #include <cstdint>
