@@ -29,8 +29,9 @@ struct KeptKey {
 };
 struct KeptHash {
     std::size_t operator()(const KeptKey& k) const {
-        return std::size_t(k.id * 0x9E3779B97F4A7C15ull) ^ std::size_t(k.x * 73856093 ^ k.y * 19349663) ^
-               std::size_t(k.w * 83492791 ^ k.h) ^
+        return std::size_t(k.id * 0x9E3779B97F4A7C15ull) ^
+               std::size_t(unsigned(k.x) * 73856093u ^ unsigned(k.y) * 19349663u) ^
+               std::size_t(unsigned(k.w) * 83492791u ^ unsigned(k.h)) ^
                std::size_t(std::uint64_t(k.paint) * 0xC2B2AE3D27D4EB4Full);
     }
 };
@@ -54,8 +55,9 @@ struct InkKey {
 };
 struct InkHash {
     std::size_t operator()(const InkKey& k) const {
-        return std::size_t(k.id * 0x9E3779B97F4A7C15ull) ^ std::size_t(k.x * 73856093 ^ k.y * 19349663) ^
-               std::size_t(k.w * 83492791 ^ k.h);
+        return std::size_t(k.id * 0x9E3779B97F4A7C15ull) ^
+               std::size_t(unsigned(k.x) * 73856093u ^ unsigned(k.y) * 19349663u) ^
+               std::size_t(unsigned(k.w) * 83492791u ^ unsigned(k.h));
     }
 };
 // Makes rows of `src` ready into `out`, `src.w` words a row; says whether all came out opaque.
