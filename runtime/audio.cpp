@@ -72,10 +72,11 @@ struct Voice {
     int sound = 0;
     int priority = 0;
     bool loop = false;
-    int64_t pos = 0;    // next frame of the sound to play
-    int64_t mixed = 0;  // frames heard so far; before the first, gain changes apply at once
-    int stop_left = -1; // frames of fade left once stopped, -1 while playing
-    bool done = false;  // finished: removed after the mix
+    int64_t pos = 0;     // next frame of the sound to play
+    int64_t mixed = 0;   // frames heard so far; before the first, gain changes apply at once
+    int stop_left = -1;  // frames of fade left once stopped, -1 while playing
+    bool done = false;   // finished: removed after the mix
+    bool paused = false; // held where it is (the game is paused) until resumed
     // On a device a new voice waits for the game's next audio_step() (or one whole callback), so
     // the calls of one game step - play, then set its gain - are heard together, never half-done.
     bool live = true;
@@ -249,7 +250,7 @@ void mix_voice(Voice& v, Sound& s, float* bus, int frames) {
 void mix(Mixer& m, int frames) {
     std::fill(m.bus.begin(), m.bus.begin() + 2 * frames, 0.0f);
     for (auto& v : m.voices)
-        if (v->live) mix_voice(*v, m.sounds[size_t(v->sound)], m.bus.data(), frames);
+        if (v->live && !v->paused) mix_voice(*v, m.sounds[size_t(v->sound)], m.bus.data(), frames);
     for (auto& s : m.sounds) s.gain.advance(frames);
     std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
     m.limiter.process(m.bus.data(), frames);
@@ -425,7 +426,8 @@ void audio_step(int frames) {
         mix_frames(m, frames, nullptr);
         return;
     }
-    for (auto& v : m.voices) advance_voice(*v, m.sounds[size_t(v->sound)], frames);
+    for (auto& v : m.voices)
+        if (!v->paused) advance_voice(*v, m.sounds[size_t(v->sound)], frames);
     for (auto& snd : m.sounds) snd.gain.advance(frames);
     std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
 }
@@ -497,6 +499,23 @@ void audio_stop_all() {
     for (auto& v : m.voices) stop_voice(m, *v);
     std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
 }
+
+static void set_paused(int id, bool pause) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    for (auto& v : m.voices)
+        if (v->playing() && (is_sound(m, id) ? v->sound == id : v->handle == id)) v->paused = pause;
+}
+void audio_pause_sound(int id) { set_paused(id, true); }
+void audio_resume_sound(int id) { set_paused(id, false); }
+
+static void set_all_paused(bool pause) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    for (auto& v : m.voices) v->paused = pause;
+}
+void audio_pause_all() { set_all_paused(true); }
+void audio_resume_all() { set_all_paused(false); }
 
 double audio_sound_get_gain(int id) {
     Mixer& m = mixer();

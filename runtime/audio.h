@@ -40,6 +40,12 @@ void audio_sound_gain(int id, double gain, double ms);    // gains up to 1.25 ar
 void audio_stop_sound(int id);
 bool audio_is_playing(int id);
 void audio_stop_all();
+// A paused voice stays where it is, still counted as playing, until resumed; sounds started later
+// play as usual.
+void audio_pause_sound(int id);
+void audio_resume_sound(int id);
+void audio_pause_all();
+void audio_resume_all();
 double audio_sound_get_gain(int id);
 int audio_voice_count(); // voices currently playing, for leak checks and tests
 

@@ -87,6 +87,7 @@ void draw_close() {
     Drawer& s = drawer();
     s.pages.clear();
     s.text_cache.clear();
+    s.kept_frame.clear();
     comp_forget_images();
     if (s.frame) SDL_FreeSurface(s.frame);
     s.frame = nullptr;
@@ -98,6 +99,7 @@ const SDL_Surface* draw_frame() {
     return drawer().frame;
 }
 void draw_set_output(bool on) { drawer().output = on; }
+bool draw_get_output() { return drawer().output; }
 bool draw_output() { return drawer().output || drawer().log_on; }
 long long draw_call_count() { return drawer().calls; }
 void draw_log_enable(bool on) { drawer().log_on = on; }
@@ -166,6 +168,37 @@ void draw_texture_centred(int tex, double x, double y, double xs, double ys, dou
     const Image& img = s.code_textures[std::size_t(tex)];
     draw_image(img, {0, 0, img.w, img.h}, img.w / 2.0, img.h / 2.0, std::floor(x), std::floor(y), xs, ys,
                angle, colour, alpha, additive ? bm_add : bm_normal);
+}
+
+void draw_keep_frame() {
+    Drawer& s = drawer();
+    if (!s.painting()) return;
+    comp_flush();
+    const Canvas& c = s.canvas;
+    s.kept_frame.resize(std::size_t(c.w) * std::size_t(c.h));
+    for (int y = 0; y < c.h; ++y)
+        std::copy_n(c.row(y), c.w, s.kept_frame.data() + std::size_t(y) * std::size_t(c.w));
+}
+
+void draw_kept_frame(double dim) {
+    Drawer& s = drawer();
+    ++s.calls;
+    draw_log_line("kept_frame");
+    const Canvas& c = s.canvas;
+    if (!s.painting() || s.kept_frame.size() != std::size_t(c.w) * std::size_t(c.h)) return;
+    comp_flush();
+    // Copied over whatever is there, each channel darkened as SDL's modulated copy does it.
+    const unsigned level = alpha_byte(1 - dim);
+    for (int y = 0; y < c.h; ++y) {
+        const std::uint32_t* from = s.kept_frame.data() + std::size_t(y) * std::size_t(c.w);
+        std::uint32_t* to = c.row(y);
+        for (int x = 0; x < c.w; ++x) {
+            const std::uint32_t p = from[x];
+            const unsigned r = (p >> 16 & 255) * level / 255, g = (p >> 8 & 255) * level / 255,
+                           b = (p & 255) * level / 255;
+            to[x] = 0xFF000000u | r << 16 | g << 8 | b;
+        }
+    }
 }
 
 } // namespace rt

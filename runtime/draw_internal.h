@@ -21,6 +21,7 @@ struct Drawer {
     std::vector<Image> pages;         // sprite pages, by index
     std::vector<Image> code_textures; // texture_create handles
     std::unordered_map<std::string, Image> text_cache;
+    std::vector<std::uint32_t> kept_frame; // the frame shown under the pause screen
     long long calls = 0;
     bool output = true;
     bool log_on = false;
