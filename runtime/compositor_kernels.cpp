@@ -53,45 +53,122 @@ inline std::uint32_t ready_one(std::uint32_t s, Paint p, bool mod) {
 #define NA_ROW_KERNEL
 #endif
 
-// Ready texels over the canvas: normal blending, or additive light clipped at white.
+// Four ready texels over four canvas pixels: normal blending, or additive light clipped at white.
+template <bool Add> inline __attribute__((always_inline)) void blend4(std::uint32_t* dst, u32x4 s) {
+    u32x4 a = s >> 24;
+    std::uint64_t w[2];
+    std::memcpy(w, &a, sizeof w);
+    if ((w[0] | w[1]) == 0) return; // clear texels change nothing
+    if (!Add && (w[0] & w[1]) == 0x000000FF000000FFull) {
+        std::memcpy(dst, &s, sizeof s); // opaque texels replace
+        return;
+    }
+    u8x16 sb, db;
+    std::memcpy(&sb, &s, sizeof sb);
+    std::memcpy(&db, dst, sizeof db);
+    u16x8 slo = widen_lo(sb), shi = widen_hi(sb), dlo = widen_lo(db), dhi = widen_hi(db);
+    if (Add) {
+        dlo = saturate(dlo + slo), dhi = saturate(dhi + shi);
+    } else {
+        dlo = slo + div255((255 - alphas(slo)) * dlo), dhi = shi + div255((255 - alphas(shi)) * dhi);
+    }
+    u8x16 r = narrow(dlo, dhi);
+    std::memcpy(dst, &r, sizeof r);
+}
+
+template <bool Add> inline __attribute__((always_inline)) void blend1(std::uint32_t* dst, std::uint32_t s) {
+    const std::uint32_t d = *dst;
+    const unsigned sa = s >> 24;
+    if (!sa) return;
+    std::uint32_t out = 0;
+    for (int k = 0; k < 32; k += 8) {
+        unsigned sc = (s >> k) & 255, dc = (d >> k) & 255;
+        unsigned c = Add ? std::min(255u, sc + dc) : sc + div255((255 - sa) * dc);
+        out |= c << k;
+    }
+    *dst = out;
+}
+
 template <bool Add>
 inline __attribute__((always_inline)) void blend_ready(std::uint32_t* dst, const std::uint32_t* src, int n) {
     int i = 0;
     for (; i + 4 <= n; i += 4) {
         u32x4 s;
         std::memcpy(&s, src + i, sizeof s);
-        u32x4 a = s >> 24;
-        std::uint64_t w[2];
-        std::memcpy(w, &a, sizeof w);
-        if ((w[0] | w[1]) == 0) continue; // clear texels change nothing
-        if (!Add && (w[0] & w[1]) == 0x000000FF000000FFull) {
-            std::memcpy(dst + i, &s, sizeof s); // opaque texels replace
-            continue;
-        }
-        u8x16 sb, db;
-        std::memcpy(&sb, &s, sizeof sb);
-        std::memcpy(&db, dst + i, sizeof db);
-        u16x8 slo = widen_lo(sb), shi = widen_hi(sb), dlo = widen_lo(db), dhi = widen_hi(db);
+        blend4<Add>(dst + i, s);
+    }
+    for (; i < n; ++i) blend1<Add>(dst + i, src[i]);
+}
+
+using i32x8 = std::int32_t __attribute__((vector_size(32)));
+using u32x8 = std::uint32_t __attribute__((vector_size(32)));
+
+// Where eight traced pixels find their texels: the index of each from the map's corner, and which
+// of them fall inside the box at all.
+struct Traced8 {
+    i32x8 idx, in;
+};
+inline __attribute__((always_inline)) Traced8 trace8(i32x8 fx, i32x8 fy, const TurnedMap& m) {
+    const i32x8 bx = fx >> 16, by = fy >> 16;
+    const i32x8 in = (i32x8)(((u32x8)bx < unsigned(m.w)) & ((u32x8)by < unsigned(m.h)));
+    // Mirrored inside the box: w - 1 - x is ~x + w.
+    const i32x8 kx = ((bx ^ -int(m.flip_x)) + (m.flip_x ? m.w : 0)) & in;
+    const i32x8 ky = ((by ^ -int(m.flip_y)) + (m.flip_y ? m.h : 0)) & in;
+    const u32x8 tx = ((u32x8)kx * m.incx + m.incx / 2) >> 16;
+    const u32x8 ty = ((u32x8)ky * m.incy + m.incy / 2) >> 16;
+    return {(i32x8)(ty * unsigned(m.stride) + tx), in};
+}
+
+inline __attribute__((always_inline)) std::uint32_t trace1(int fx, int fy, const TurnedMap& m) {
+    const int bx = fx >> 16, by = fy >> 16;
+    if (unsigned(bx) >= unsigned(m.w) || unsigned(by) >= unsigned(m.h)) return 0;
+    const unsigned kx = unsigned(m.flip_x ? m.w - 1 - bx : bx), ky = unsigned(m.flip_y ? m.h - 1 - by : by);
+    return m.px[((ky * m.incy + m.incy / 2) >> 16) * unsigned(m.stride) + ((kx * m.incx + m.incx / 2) >> 16)];
+}
+
+using u8x32 = std::uint8_t __attribute__((vector_size(32)));
+
+template <bool Add>
+inline __attribute__((always_inline)) void trace_blend(std::uint32_t* __restrict dst, int n, int sdx, int sdy,
+                                                       int icos, int isin, const TurnedMap& map,
+                                                       std::uint32_t lit) {
+    const TurnedMap m = map; // kept in registers: stores to the canvas cannot change it
+    const i32x8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
+    i32x8 fx = sdx + lane * icos, fy = sdy + lane * isin;
+    const u32x8 litv = u32x8{} + lit;
+    int i = 0;
+    for (; i + 8 <= n; i += 8, fx += 8 * icos, fy += 8 * isin) {
+        u32x8 d;
         if (Add) {
-            dlo = saturate(dlo + slo), dhi = saturate(dhi + shi);
+            std::memcpy(&d, dst + i, sizeof d);
+            // Light only where it can still brighten something.
+            if (lit) {
+                const i32x8 full = (i32x8)((d & litv) == litv);
+                std::uint64_t w[4];
+                std::memcpy(w, &full, sizeof w);
+                if ((w[0] & w[1] & w[2] & w[3]) == ~0ull) continue;
+            }
+        }
+        const Traced8 t = trace8(fx, fy, m);
+        u32x8 s;
+        for (int k = 0; k < 8; ++k) s[k] = m.px[t.idx[k]];
+        s &= (u32x8)t.in;
+        if (Add) {
+            // Each byte clipped at 255.
+            u8x32 sb, db;
+            std::memcpy(&sb, &s, sizeof sb);
+            std::memcpy(&db, &d, sizeof db);
+            u8x32 r = db + sb;
+            r |= (u8x32)(r < sb);
+            std::memcpy(dst + i, &r, sizeof r);
         } else {
-            dlo = slo + div255((255 - alphas(slo)) * dlo), dhi = shi + div255((255 - alphas(shi)) * dhi);
+            u32x4 lo = __builtin_shufflevector(s, s, 0, 1, 2, 3),
+                  hi = __builtin_shufflevector(s, s, 4, 5, 6, 7);
+            blend4<false>(dst + i, lo);
+            blend4<false>(dst + i + 4, hi);
         }
-        u8x16 r = narrow(dlo, dhi);
-        std::memcpy(dst + i, &r, sizeof r);
     }
-    for (; i < n; ++i) {
-        std::uint32_t s = src[i], d = dst[i];
-        unsigned sa = s >> 24;
-        if (!sa) continue;
-        std::uint32_t out = 0;
-        for (int k = 0; k < 32; k += 8) {
-            unsigned sc = (s >> k) & 255, dc = (d >> k) & 255;
-            unsigned c = Add ? std::min(255u, sc + dc) : sc + div255((255 - sa) * dc);
-            out |= c << k;
-        }
-        dst[i] = out;
-    }
+    for (; i < n; ++i) blend1<Add>(dst + i, trace1(sdx + i * icos, sdy + i * isin, m));
 }
 
 } // namespace
@@ -125,30 +202,24 @@ NA_ROW_KERNEL void blend_add(std::uint32_t* dst, const std::uint32_t* ready, int
 }
 
 NA_ROW_KERNEL void gather_turned(std::uint32_t* __restrict out, int n, int sdx, int sdy, int icos, int isin,
-                                 int w, int h, const std::uint32_t* __restrict px,
-                                 const int* __restrict rowoff, const int* __restrict col) {
-    using i32x8 = std::int32_t __attribute__((vector_size(32)));
-    using u32x8 = std::uint32_t __attribute__((vector_size(32)));
+                                 const TurnedMap& m) {
     const i32x8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
     i32x8 fx = sdx + lane * icos, fy = sdy + lane * isin;
-    const u32x8 uw = {unsigned(w), unsigned(w), unsigned(w), unsigned(w),
-                      unsigned(w), unsigned(w), unsigned(w), unsigned(w)};
-    const u32x8 uh = {unsigned(h), unsigned(h), unsigned(h), unsigned(h),
-                      unsigned(h), unsigned(h), unsigned(h), unsigned(h)};
     int i = 0;
     for (; i + 8 <= n; i += 8, fx += 8 * icos, fy += 8 * isin) {
-        const u32x8 x = (u32x8)(fx >> 16), y = (u32x8)(fy >> 16);
-        const i32x8 in = (i32x8)((x < uw) & (y < uh));
-        // Outside the box, texel (0, 0) is read and then dropped, so the loads need no branch.
-        const i32x8 xi = (i32x8)x & in, yi = (i32x8)y & in;
-        for (int k = 0; k < 8; ++k) out[i + k] = px[rowoff[yi[k]] + col[xi[k]]] & std::uint32_t(in[k]);
+        const Traced8 t = trace8(fx, fy, m);
+        for (int k = 0; k < 8; ++k) out[i + k] = m.px[t.idx[k]] & std::uint32_t(t.in[k]);
     }
-    for (; i < n; ++i) {
-        const int x = (sdx + i * icos) >> 16, y = (sdy + i * isin) >> 16;
-        const bool inside = (unsigned(x) < unsigned(w)) & (unsigned(y) < unsigned(h));
-        const std::uint32_t t = px[rowoff[inside ? y : 0] + col[inside ? x : 0]];
-        out[i] = inside ? t : 0;
-    }
+    for (; i < n; ++i) out[i] = trace1(sdx + i * icos, sdy + i * isin, m);
+}
+
+NA_ROW_KERNEL void trace_over(std::uint32_t* dst, int n, int sdx, int sdy, int icos, int isin,
+                              const TurnedMap& m) {
+    trace_blend<false>(dst, n, sdx, sdy, icos, isin, m, 0);
+}
+NA_ROW_KERNEL void trace_add(std::uint32_t* dst, int n, int sdx, int sdy, int icos, int isin,
+                             const TurnedMap& m, std::uint32_t lit) {
+    trace_blend<true>(dst, n, sdx, sdy, icos, isin, m, lit);
 }
 
 NA_ROW_KERNEL int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask) {

@@ -15,11 +15,24 @@ void ready_run(std::uint32_t* t, int n, Paint p);
 void blend_over(std::uint32_t* dst, const std::uint32_t* ready, int n);
 // Ready texels added to canvas pixels, each channel clipped at 255.
 void blend_add(std::uint32_t* dst, const std::uint32_t* ready, int n);
+// How a turned draw's pixels find their texels. Box pixel (x, y), mirrored inside the box when
+// flipped to (kx, ky), samples texel ((kx * incx + incx / 2) >> 16, (ky * incy + incy / 2) >> 16)
+// of `px`, `stride` words a row: nearest-neighbour scaling from the middle of each pixel.
+struct TurnedMap {
+    const std::uint32_t* px;
+    int stride;
+    int w, h; // the box
+    unsigned incx, incy;
+    bool flip_x, flip_y;
+};
 // Samples a run of n turned pixels: pixel i traces back to (sdx + i * icos, sdy + i * isin) in 16.16
-// fixed point inside a box of w x h texels, whose texel (x, y) is px[rowoff[y] + col[x]]; outside
-// the box it is clear.
-void gather_turned(std::uint32_t* out, int n, int sdx, int sdy, int icos, int isin, int w, int h,
-                   const std::uint32_t* px, const int* rowoff, const int* col);
+// fixed point inside the box; outside it is clear.
+void gather_turned(std::uint32_t* out, int n, int sdx, int sdy, int icos, int isin, const TurnedMap& m);
+// The same run of ready texels blended straight onto the canvas, normally or as added light; light
+// skips pixels whose bits in `lit` (when not 0) are all set already, which it cannot change.
+void trace_over(std::uint32_t* dst, int n, int sdx, int sdy, int icos, int isin, const TurnedMap& m);
+void trace_add(std::uint32_t* dst, int n, int sdx, int sdy, int icos, int isin, const TurnedMap& m,
+               std::uint32_t lit);
 // From `from`, the first pixel before `to` whose bits in `mask` are not all set (skip_full) or are
 // all set (skip_open); `to` when there is none.
 int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask);

@@ -34,9 +34,10 @@ struct Draw {
     int at_x, at_y;         // the placed box's corner
     std::size_t rows, cols; // sampling tables in the list's table store
     // Turned blits: the extent's corner on the canvas and its size, the quarter turn (or -1), the
-    // stepping and the start of each traced row.
+    // stepping and the start of each traced row, and where traced pixels find their texels.
     int left, top, ew, eh, q, icos, isin, fcx, fcy, bw, bh;
     double ex, ey, cx, cy;
+    kernel::TurnedMap map;
     // Where its ink can land: within ink_r of (ink_x, ink_y) on the canvas; ink_r < 0 when unknown.
     double ink_x, ink_y, ink_r;
 };

@@ -55,11 +55,6 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
     const int icos = d.icos, isin = d.isin;
     constexpr int half = 1 << 15;
     const std::int64_t fw = std::int64_t(d.bw) << 16, fh = std::int64_t(d.bh) << 16;
-    // Traces pixels [a, b) of a row back into the box and samples them.
-    auto gather = [&](int a, int b, int sdx0, int sdy0, std::uint32_t* out) {
-        kernel::gather_turned(out, b - a, sdx0 + a * icos, sdy0 + a * isin, icos, isin, d.bw, d.bh, px,
-                              rowoff, col);
-    };
     // Added light changes a channel only while it is below 255, and only the channels the paint
     // lets through: a pixel already full in all of those is left alone.
     std::uint32_t lit = 0;
@@ -81,20 +76,15 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
         limit(sdy0, isin, fh, lo, hi);
         lo = std::max(lo, xa), hi = std::min(hi, xb);
         if (lo >= hi) continue;
-        std::uint32_t* dst = c.row(d.top + y) + d.left;
-        if (!lit) {
-            gather(lo, hi, sdx0, sdy0, buf);
-            blend_run(dst + lo, buf, hi - lo, d.s, d.p);
-            continue;
-        }
-        // Light only on the pixels it can still brighten.
-        for (int x = lo; x < hi;) {
-            x = kernel::skip_full(dst, x, hi, lit);
-            const int from = x;
-            x = kernel::skip_open(dst, x, hi, lit);
-            if (x == from) break;
-            gather(from, x, sdx0, sdy0, buf);
-            blend_run(dst + from, buf, x - from, d.s, d.p);
+        std::uint32_t* dst = c.row(d.top + y) + d.left + lo;
+        const int n = hi - lo, fx = sdx0 + lo * icos, fy = sdy0 + lo * isin;
+        if (!d.s.ready) {
+            kernel::gather_turned(buf, n, fx, fy, icos, isin, d.map);
+            blend_run(dst, buf, n, d.s, d.p);
+        } else if (d.p.add) {
+            kernel::trace_add(dst, n, fx, fy, icos, isin, d.map, lit);
+        } else {
+            kernel::trace_over(dst, n, fx, fy, icos, isin, d.map);
         }
     }
 }
@@ -134,9 +124,6 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
     const int ya = std::max(0, -top), yb = std::min(eh, c.h - top);
     if (xa >= xb || ya >= yb) return;
     const Source s = source_for(img, src, (long long)at.w * at.h, p);
-    thread_local std::vector<int> cols, rows, table;
-    sample_map(cols, s.x0, src.w, at.w, false);
-    sample_map(rows, s.y0, src.h, at.h, false);
     Draw& d = add_draw(c, Kind::Turned, top + ya, top + yb, (long long)(xb - xa) * (yb - ya));
     d.s = s, d.p = p;
     d.left = left, d.top = top, d.ew = ew, d.eh = eh, d.q = q;
@@ -154,6 +141,19 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
         d.ink_x = at.x + at.cx, d.ink_y = at.y + at.cy;
         d.ink_r = ink_reach(img, src) * std::max(sx, sy) + off + std::max(sx, sy) + 2;
     }
+    d.map = {d.s.px + std::size_t(s.y0) * std::size_t(s.stride) + s.x0,
+             s.stride,
+             at.w,
+             at.h,
+             unsigned((std::uint64_t(src.w) << 16) / std::uint64_t(at.w)),
+             unsigned((std::uint64_t(src.h) << 16) / std::uint64_t(at.h)),
+             at.flip_x,
+             at.flip_y};
+    if (q < 0) return;
+    // Quarter turns look their texels up by box row and column.
+    thread_local std::vector<int> cols, rows, table;
+    sample_map(cols, s.x0, src.w, at.w, false);
+    sample_map(rows, s.y0, src.h, at.h, false);
     table.resize(std::size_t(at.h));
     for (int i = 0; i < at.h; ++i)
         table[std::size_t(i)] = rows[std::size_t(at.flip_y ? at.h - 1 - i : i)] * s.stride;
