@@ -18,6 +18,7 @@ struct Source {
     int x0, y0; // the drawn rectangle's corner in px
     bool ready;
     bool opaque = false; // known to hide whatever it is drawn over
+    double reach = -1;   // ready: how far from the middle its texels other than 0 reach
 };
 
 enum class Kind : std::uint8_t { Fill, Blit, Turned, Line };

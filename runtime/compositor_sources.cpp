@@ -19,6 +19,7 @@ namespace {
 struct Kept {
     std::vector<std::uint32_t> px;
     bool opaque = false; // every ready texel has alpha 255
+    double reach = 0;    // how far from the middle its ready ink reaches
 };
 struct KeptKey {
     std::uint64_t id;
@@ -60,8 +61,30 @@ struct InkHash {
                std::size_t(unsigned(k.w) * 83492791u ^ unsigned(k.h));
     }
 };
-// Makes rows of `src` ready into `out`, `src.w` words a row; says whether all came out opaque.
-bool make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
+// How far from the middle of a w x h block of texels those with some bit of `ink` set reach, corners
+// included, in texels. In each row the farthest such texel is its first or its last.
+double reach_of(const std::uint32_t* px, std::size_t stride, int w, int h, std::uint32_t ink) {
+    double r2 = 0;
+    const double mx = w / 2.0, my = h / 2.0;
+    auto far = [&](int x) { return std::max(std::abs(x - mx), std::abs(x + 1 - mx)); };
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* row = px + std::size_t(y) * stride;
+        int a = 0, b = w - 1;
+        while (a < w && !(row[a] & ink)) ++a;
+        if (a == w) continue;
+        while (!(row[b] & ink)) --b;
+        const double dx = std::max(far(a), far(b)), dy = std::max(std::abs(y - my), std::abs(y + 1 - my));
+        r2 = std::max(r2, dx * dx + dy * dy);
+    }
+    return std::sqrt(r2);
+}
+
+struct Made {
+    bool opaque;  // every texel came out with alpha 255
+    double reach; // how far its ready ink (texels not 0) reaches
+};
+// Makes rows of `src` ready into `out`, `src.w` words a row.
+Made make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
     std::uint32_t all = 0xFF000000u;
     for (int y = 0; y < src.h; ++y) {
         std::uint32_t* row = out + std::size_t(y) * std::size_t(src.w);
@@ -69,7 +92,9 @@ bool make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
         ready_run(row, src.w, p);
         for (int x = 0; x < src.w; ++x) all &= row[x];
     }
-    return (all >> 24) == 255;
+    const bool opaque = (all >> 24) == 255;
+    return {opaque, opaque ? std::hypot(src.w / 2.0, src.h / 2.0)
+                           : reach_of(out, std::size_t(src.w), src.w, src.h, ~0u)};
 }
 
 } // namespace
@@ -78,7 +103,8 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     KeptStore& ks = kept();
     const KeptKey key{img.id, src.x, src.y, src.w, src.h, argb(p.r, p.g, p.b, p.a), p.add};
     auto it = ks.map.find(key);
-    if (it != ks.map.end()) return {it->second.px.data(), src.w, 0, 0, true, it->second.opaque};
+    if (it != ks.map.end())
+        return {it->second.px.data(), src.w, 0, 0, true, it->second.opaque, it->second.reach};
     const Source straight{img.px.data(), img.w, src.x, src.y, false};
     const std::size_t words = std::size_t(src.w) * std::size_t(src.h);
     // Kept for good once seen twice: the same sprite in the same paint, frame after frame. Seen once
@@ -90,8 +116,8 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
         if (area < (long long)words * 4) return straight;
         std::uint32_t* out = list().ready.take(words);
         if (!out) return straight;
-        const bool opaque = make_ready(img, src, p, out);
-        return {out, src.w, 0, 0, true, opaque};
+        const Made made = make_ready(img, src, p, out);
+        return {out, src.w, 0, 0, true, made.opaque, made.reach};
     }
     if (area * 4 < (long long)words) return straight;
     if (ks.words + words > kKeptWordsMax) {
@@ -101,8 +127,9 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     Kept& k = ks.map[key];
     ks.words += words;
     k.px.resize(words);
-    k.opaque = make_ready(img, src, p, k.px.data());
-    return {k.px.data(), src.w, 0, 0, true, k.opaque};
+    const Made made = make_ready(img, src, p, k.px.data());
+    k.opaque = made.opaque, k.reach = made.reach;
+    return {k.px.data(), src.w, 0, 0, true, k.opaque, k.reach};
 }
 
 double ink_reach(const Image& img, SrcRect src) {
@@ -110,18 +137,7 @@ double ink_reach(const Image& img, SrcRect src) {
     const InkKey key{img.id, src.x, src.y, src.w, src.h};
     if (auto it = reach.find(key); it != reach.end()) return it->second;
     if (reach.size() > 4096) reach.clear();
-    double r2 = 0;
-    const double mx = src.w / 2.0, my = src.h / 2.0;
-    for (int y = 0; y < src.h; ++y) {
-        const std::uint32_t* row = img.row(src.y + y) + src.x;
-        const double dy = std::max(std::abs(y - my), std::abs(y + 1 - my));
-        for (int x = 0; x < src.w; ++x) {
-            if (!(row[x] >> 24)) continue;
-            const double dx = std::max(std::abs(x - mx), std::abs(x + 1 - mx));
-            r2 = std::max(r2, dx * dx + dy * dy);
-        }
-    }
-    return reach[key] = std::sqrt(r2);
+    return reach[key] = reach_of(img.row(src.y) + src.x, std::size_t(img.w), src.w, src.h, 0xFF000000u);
 }
 
 void forget_kept() {

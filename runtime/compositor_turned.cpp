@@ -11,16 +11,22 @@ using kernel::ready_run;
 
 namespace {
 
-// The part [lo, hi) of a row of steps where at0 + k * i stays inside [0, n); conservative by one.
-void limit(std::int64_t at0, std::int64_t k, std::int64_t n, int& lo, int& hi) {
+// Whole numbers around x, cut toward zero: at most floor(x) - 1 and at least ceil(x) + 1 (for |x|
+// well inside int's range), without calls into the maths library.
+inline int below(double x) { return int(std::max(-1e9, x)) - 2; }
+inline int above(double x) { return int(std::min(1e9, x)) + 2; }
+
+// The part [lo, hi) of a row of steps where at0 + k * i stays inside [0, n), give or take a step or
+// two (the tracing checks every pixel); `inv` is 1 / k.
+void limit(std::int64_t at0, std::int64_t k, double inv, std::int64_t n, int& lo, int& hi) {
     if (k == 0) {
         if (at0 < 0 || at0 >= n) lo = hi;
         return;
     }
-    double a = double(-at0) / double(k), b = double(n - at0) / double(k);
+    double a = double(-at0) * inv, b = double(n - at0) * inv;
     if (a > b) std::swap(a, b);
-    lo = std::max(lo, int(std::max(-1e9, std::floor(a))) - 1);
-    hi = std::min(hi, int(std::min(1e9, std::ceil(b))) + 1);
+    lo = std::max(lo, below(a));
+    hi = std::min(hi, above(b));
 }
 
 } // namespace
@@ -55,6 +61,7 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
     const int icos = d.icos, isin = d.isin;
     constexpr int half = 1 << 15;
     const std::int64_t fw = std::int64_t(d.bw) << 16, fh = std::int64_t(d.bh) << 16;
+    const double inv_cos = icos ? 1.0 / icos : 0, inv_sin = isin ? 1.0 / isin : 0;
     // Added light changes a channel only while it is below 255, and only the channels the paint
     // lets through: a pixel already full in all of those is left alone.
     std::uint32_t lit = 0;
@@ -69,11 +76,11 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
             const double dy = d.top + y + 0.5 - d.ink_y, chord2 = d.ink_r * d.ink_r - dy * dy;
             if (chord2 < 0) continue;
             const double half = std::sqrt(chord2);
-            lo = std::max(lo, int(std::floor(d.ink_x - half)) - d.left - 1);
-            hi = std::min(hi, int(std::ceil(d.ink_x + half)) - d.left + 1);
+            lo = std::max(lo, below(d.ink_x - half) - d.left);
+            hi = std::min(hi, above(d.ink_x + half) - d.left);
         }
-        limit(sdx0, icos, fw, lo, hi);
-        limit(sdy0, isin, fh, lo, hi);
+        limit(sdx0, icos, inv_cos, fw, lo, hi);
+        limit(sdy0, isin, inv_sin, fh, lo, hi);
         lo = std::max(lo, xa), hi = std::min(hi, xb);
         if (lo >= hi) continue;
         std::uint32_t* dst = c.row(d.top + y) + d.left + lo;
@@ -139,7 +146,7 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
         const double sx = double(at.w) / src.w, sy = double(at.h) / src.h;
         const double off = std::hypot(at.w / 2.0 - at.cx, at.h / 2.0 - at.cy);
         d.ink_x = at.x + at.cx, d.ink_y = at.y + at.cy;
-        d.ink_r = ink_reach(img, src) * std::max(sx, sy) + off + std::max(sx, sy) + 2;
+        d.ink_r = (s.ready ? s.reach : ink_reach(img, src)) * std::max(sx, sy) + off + std::max(sx, sy) + 2;
     }
     d.map = {d.s.px + std::size_t(s.y0) * std::size_t(s.stride) + s.x0,
              s.stride,
