@@ -129,30 +129,30 @@ inline __attribute__((always_inline)) std::uint32_t trace1(int fx, int fy, const
 using u8x32 = std::uint8_t __attribute__((vector_size(32)));
 
 template <bool Add>
-inline __attribute__((always_inline)) void trace_blend(std::uint32_t* __restrict dst, int n, int sdx, int sdy,
-                                                       int icos, int isin, const TurnedMap& map,
-                                                       std::uint32_t lit) {
+inline __attribute__((always_inline)) void trace_blend(std::uint32_t* __restrict row, int x0, int x1,
+                                                       int width, int sdx, int sdy, int icos, int isin,
+                                                       const TurnedMap& map, std::uint32_t lit) {
     const TurnedMap m = map; // kept in registers: stores to the canvas cannot change it
     const i32x8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
-    i32x8 fx = sdx + lane * icos, fy = sdy + lane * isin;
     const u32x8 litv = u32x8{} + lit;
-    int i = 0;
-    for (; i + 8 <= n; i += 8, fx += 8 * icos, fy += 8 * isin) {
+    // Eight pixels from `at`, those of lanes not `active` left as they are.
+    auto eight = [&](int at, i32x8 fx, i32x8 fy, i32x8 active) __attribute__((always_inline)) {
+        std::uint32_t* dst = row + at;
         u32x8 d;
         if (Add) {
-            std::memcpy(&d, dst + i, sizeof d);
+            std::memcpy(&d, dst, sizeof d);
             // Light only where it can still brighten something.
             if (lit) {
                 const i32x8 full = (i32x8)((d & litv) == litv);
                 std::uint64_t w[4];
                 std::memcpy(w, &full, sizeof w);
-                if ((w[0] & w[1] & w[2] & w[3]) == ~0ull) continue;
+                if ((w[0] & w[1] & w[2] & w[3]) == ~0ull) return;
             }
         }
         const Traced8 t = trace8(fx, fy, m);
         u32x8 s;
         for (int k = 0; k < 8; ++k) s[k] = m.px[t.idx[k]];
-        s &= (u32x8)t.in;
+        s &= (u32x8)(t.in & active);
         if (Add) {
             // Each byte clipped at 255.
             u8x32 sb, db;
@@ -160,15 +160,29 @@ inline __attribute__((always_inline)) void trace_blend(std::uint32_t* __restrict
             std::memcpy(&db, &d, sizeof db);
             u8x32 r = db + sb;
             r |= (u8x32)(r < sb);
-            std::memcpy(dst + i, &r, sizeof r);
+            std::memcpy(dst, &r, sizeof r);
         } else {
+            // A clear texel blended normally leaves its pixel exactly as it was.
             u32x4 lo = __builtin_shufflevector(s, s, 0, 1, 2, 3),
                   hi = __builtin_shufflevector(s, s, 4, 5, 6, 7);
-            blend4<false>(dst + i, lo);
-            blend4<false>(dst + i + 4, hi);
+            blend4<false>(dst, lo);
+            blend4<false>(dst + 4, hi);
         }
+    };
+    i32x8 fx = sdx + lane * icos, fy = sdy + lane * isin;
+    const i32x8 all = lane >= 0;
+    int x = x0;
+    for (; x + 8 <= x1; x += 8, fx += 8 * icos, fy += 8 * isin) eight(x, fx, fy, all);
+    if (x == x1) return;
+    if (width >= 8) {
+        // The last few pixels as one more eight, moved left to stay on the row where it ends; every
+        // pixel it covers is on this row, so no other band can be working on it.
+        const int at = std::min(x, width - 8);
+        const i32x8 px = at + lane, k = px - x0;
+        eight(at, sdx + k * icos, sdy + k * isin, (px >= x) & (px < x1));
+        return;
     }
-    for (; i < n; ++i) blend1<Add>(dst + i, trace1(sdx + i * icos, sdy + i * isin, m));
+    for (; x < x1; ++x) blend1<Add>(row + x, trace1(sdx + (x - x0) * icos, sdy + (x - x0) * isin, m));
 }
 
 } // namespace
@@ -213,13 +227,13 @@ NA_ROW_KERNEL void gather_turned(std::uint32_t* __restrict out, int n, int sdx, 
     for (; i < n; ++i) out[i] = trace1(sdx + i * icos, sdy + i * isin, m);
 }
 
-NA_ROW_KERNEL void trace_over(std::uint32_t* dst, int n, int sdx, int sdy, int icos, int isin,
-                              const TurnedMap& m) {
-    trace_blend<false>(dst, n, sdx, sdy, icos, isin, m, 0);
+NA_ROW_KERNEL void trace_over(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos,
+                              int isin, const TurnedMap& m) {
+    trace_blend<false>(row, x0, x1, width, sdx, sdy, icos, isin, m, 0);
 }
-NA_ROW_KERNEL void trace_add(std::uint32_t* dst, int n, int sdx, int sdy, int icos, int isin,
-                             const TurnedMap& m, std::uint32_t lit) {
-    trace_blend<true>(dst, n, sdx, sdy, icos, isin, m, lit);
+NA_ROW_KERNEL void trace_add(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos,
+                             int isin, const TurnedMap& m, std::uint32_t lit) {
+    trace_blend<true>(row, x0, x1, width, sdx, sdy, icos, isin, m, lit);
 }
 
 NA_ROW_KERNEL int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask) {

@@ -28,11 +28,13 @@ struct TurnedMap {
 // Samples a run of n turned pixels: pixel i traces back to (sdx + i * icos, sdy + i * isin) in 16.16
 // fixed point inside the box; outside it is clear.
 void gather_turned(std::uint32_t* out, int n, int sdx, int sdy, int icos, int isin, const TurnedMap& m);
-// The same run of ready texels blended straight onto the canvas, normally or as added light; light
+// The same tracing for canvas pixels [x0, x1) of a row `width` pixels wide, pixel x0 tracing back to
+// (sdx, sdy), its ready texels blended straight onto the row, normally or as added light. Light
 // skips pixels whose bits in `lit` (when not 0) are all set already, which it cannot change.
-void trace_over(std::uint32_t* dst, int n, int sdx, int sdy, int icos, int isin, const TurnedMap& m);
-void trace_add(std::uint32_t* dst, int n, int sdx, int sdy, int icos, int isin, const TurnedMap& m,
-               std::uint32_t lit);
+void trace_over(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos, int isin,
+                const TurnedMap& m);
+void trace_add(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos, int isin,
+               const TurnedMap& m, std::uint32_t lit);
 // From `from`, the first pixel before `to` whose bits in `mask` are not all set (skip_full) or are
 // all set (skip_open); `to` when there is none.
 int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask);

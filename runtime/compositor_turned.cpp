@@ -83,15 +83,15 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
         limit(sdy0, isin, inv_sin, fh, lo, hi);
         lo = std::max(lo, xa), hi = std::min(hi, xb);
         if (lo >= hi) continue;
-        std::uint32_t* dst = c.row(d.top + y) + d.left + lo;
-        const int n = hi - lo, fx = sdx0 + lo * icos, fy = sdy0 + lo * isin;
+        std::uint32_t* row = c.row(d.top + y);
+        const int fx = sdx0 + lo * icos, fy = sdy0 + lo * isin;
         if (!d.s.ready) {
-            kernel::gather_turned(buf, n, fx, fy, icos, isin, d.map);
-            blend_run(dst, buf, n, d.s, d.p);
+            kernel::gather_turned(buf, hi - lo, fx, fy, icos, isin, d.map);
+            blend_run(row + d.left + lo, buf, hi - lo, d.s, d.p);
         } else if (d.p.add) {
-            kernel::trace_add(dst, n, fx, fy, icos, isin, d.map, lit);
+            kernel::trace_add(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, d.map, lit);
         } else {
-            kernel::trace_over(dst, n, fx, fy, icos, isin, d.map);
+            kernel::trace_over(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, d.map);
         }
     }
 }
