@@ -107,6 +107,8 @@ TEST(Compositor, TurnedScaledAndMirroredDrawsLandWhereSdlPutsThem) {
         {"plain, scaled", {80, 150, 100, 80, 0, 0, 0}, plain},
         {"a quarter turn", {100, 100, 128, 64, 90, 64, 32}, faded},
         {"squashed and turned", {120, 40, 200, 40, 12, 100, 20}, lit},
+        {"shrunk and turned, texels skipped", {250, 190, 37, 23, 71, 18, 11}, lit},
+        {"big, faded, turned", {30, 20, 210, 190, 250, 105, 95}, faded},
     };
     std::vector<Turn> all;
     for (const Turn& t : cases) {
