@@ -248,7 +248,7 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
             if (d > hi) c += d - hi;
             c += lane ? 40 : (466 - cy) * 0.15;
             c += rt::point_distance(cx, cy, goal_x_, goal_y_) * 0.2;
-            rt::with<par_enemy>([&](par_enemy& e) {
+            rt::with<par_enemy>([&, cx = cx, cy = cy](par_enemy& e) {
                 double de = rt::point_distance(cx, cy, e.x, e.y);
                 double keep = e.object_index == obj_enemy_hulk_shotgun::type ? 180 : 100;
                 if (&e != tgt && de < keep) c += (keep - de) * 2;
