@@ -73,17 +73,28 @@ void app_feed(const InputEvent& e) {
     if (app().record.is_open()) app().record << format_input_event(e) << '\n';
 }
 
-std::string find_data_dir(const std::string& option, const char* argv0) {
+bool find_data_dir(const std::string& option, const char* argv0, std::string& dir, std::string& error) {
     namespace fs = std::filesystem;
-    if (!option.empty()) return option;
+    if (!option.empty()) {
+        dir = option;
+        return true;
+    }
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec && argv0) exe = fs::absolute(argv0, ec);
-    fs::path dir = exe.parent_path();
-    for (fs::path cand : {dir / "data", dir / ".." / "share" / "nightacre"})
-        if (fs::exists(cand / "sprites" / "sprites.manifest", ec))
-            return fs::weakly_canonical(cand, ec).string();
-    return (dir / "data").string();
+    const fs::path bin = exe.parent_path();
+    std::vector<fs::path> places = {bin / "data", (bin / NA_DATA_FROM_BINDIR).lexically_normal()};
+    if (fs::path(NA_INSTALLED_DATA_DIR) != places.back()) places.push_back(NA_INSTALLED_DATA_DIR);
+    std::string looked;
+    for (const fs::path& cand : places) {
+        if (fs::exists(cand / "sprites" / "sprites.manifest", ec)) {
+            dir = fs::weakly_canonical(cand, ec).string();
+            return true;
+        }
+        looked += (looked.empty() ? "" : ", ") + cand.string();
+    }
+    error = "cannot find the game data (looked in " + looked + "); give its folder with --data-dir DIR";
+    return false;
 }
 
 bool engine_load(const GameDef& game, const std::string& data_dir, std::string& error) {
@@ -178,6 +189,12 @@ int app_main(int argc, char** argv, GameDef game) {
     else if (script.has_seed)
         force_seed(true, script.seed);
 
+    std::string data;
+    if (!find_data_dir(o.data_dir, argc > 0 ? argv[0] : nullptr, data, error)) {
+        std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        return 1;
+    }
+
     if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
         return 1;
@@ -204,7 +221,6 @@ int app_main(int argc, char** argv, GameDef game) {
         teardown();
         return 1;
     }
-    std::string data = find_data_dir(o.data_dir, argc > 0 ? argv[0] : nullptr);
     if (!engine_load(game, data, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
         teardown();
