@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 struct Outcome {
@@ -24,4 +25,12 @@ inline Outcome run_command(const std::string& cmd) {
     // A shell reports a child killed by a signal as 128 + the signal.
     if (r.status > 128) r.signal = r.status - 128, r.status = -1;
     return r;
+}
+
+// Whether a test may start a virtual X server of its own with xvfb-run. A package build sets
+// NA_TEST_NO_XSERVER=1: the server writes its socket and lock outside the build tree.
+inline bool may_start_xserver() {
+    const char* no = std::getenv("NA_TEST_NO_XSERVER");
+    if (no && *no && std::string(no) != "0") return false;
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }

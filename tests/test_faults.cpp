@@ -55,7 +55,7 @@ std::string third_party_leaks_allowed(const std::string&) {
     return "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
 }
 
-bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool have_xvfb() { return may_start_xserver(); }
 
 // ---- broken data --------------------------------------------------------------------------------
 
@@ -187,7 +187,7 @@ TEST(DataFaults, EveryBrokenFileIsNamedAndRefusedWithoutACrash) {
 // ---- broken environment -------------------------------------------------------------------------
 
 TEST(EnvironmentFaults, WithoutASoundDeviceTheGamePlaysSilentlyWithOneWarning) {
-    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed or not allowed here";
     std::string dir = faultdata::copy_data("noaudio");
     std::string wav = dir + "/mix.wav";
     // 60 steps in a real (virtual) window with pacing: about a second.
