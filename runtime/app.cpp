@@ -16,7 +16,9 @@
 #include "draw.h"
 #include "input.h"
 #include "maths.h"
+#include "outputs.h"
 #include "particles.h"
+#include "printable.h"
 #include "screenshot.h"
 #include "sprite.h"
 #include "window.h"
@@ -27,7 +29,7 @@ namespace {
 
 struct App {
     SDL_Surface* soft_surface = nullptr; // headless screenshots
-    std::ofstream record;
+    LineFile record;
     long long step = 0;
     bool loaded = false;
 };
@@ -57,20 +59,14 @@ void apply(const InputEvent& e) {
     }
 }
 
-bool read_file(const std::string& path, std::string& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    std::stringstream ss;
-    ss << f.rdbuf();
-    out = ss.str();
-    return true;
-}
+// Messages quote file contents and arguments, so bytes that are not printable are escaped.
+void say(const std::string& message) { std::fprintf(stderr, "nightacre: %s\n", printable(message).c_str()); }
 
 } // namespace
 
 void app_feed(const InputEvent& e) {
     apply(e);
-    if (app().record.is_open()) app().record << format_input_event(e) << '\n';
+    if (app().record.is_open()) app().record.line(format_input_event(e));
 }
 
 bool find_data_dir(const std::string& option, const char* argv0, std::string& dir, std::string& error) {
@@ -137,7 +133,7 @@ int app_main(int argc, char** argv, GameDef game) {
     Options o;
     std::string error;
     if (!parse_options(argc, argv, o, error)) {
-        std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        say(error);
         return 2;
     }
     if (o.help) {
@@ -151,12 +147,12 @@ int app_main(int argc, char** argv, GameDef game) {
     InputScript script;
     if (!o.input.empty()) {
         std::string text;
-        if (!read_file(o.input, text)) {
-            std::fprintf(stderr, "nightacre: cannot read input file %s\n", o.input.c_str());
+        if (!read_input_file("input file", o.input, text, error)) {
+            say(error);
             return 2;
         }
         if (!parse_input_script(text, o.input, script, error)) {
-            std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+            say(error);
             return 2;
         }
     }
@@ -165,24 +161,20 @@ int app_main(int argc, char** argv, GameDef game) {
         for (std::size_t i = 0; i < game.rooms.size(); ++i)
             if (game.rooms[i] == o.room) redirect = int(i);
         if (redirect <= 0) {
-            std::fprintf(stderr, "nightacre: --room: unknown room `%s`\n", o.room.c_str());
+            say("--room: unknown room `" + o.room + "`");
             return 2;
         }
     }
-    if (!o.record.empty()) {
-        a.record.open(o.record);
-        if (!a.record) {
-            std::fprintf(stderr, "nightacre: cannot write record file %s\n", o.record.c_str());
-            return 2;
-        }
+    // Every output is checked before anything runs, so a bad path never costs a whole run.
+    if (std::string problem = first_output_problem(o); !problem.empty()) {
+        say(problem);
+        return 2;
     }
-    std::ofstream dump;
-    if (!o.dump.empty()) {
-        dump.open(o.dump);
-        if (!dump) {
-            std::fprintf(stderr, "nightacre: cannot write dump file %s\n", o.dump.c_str());
-            return 2;
-        }
+    LineFile dump;
+    if ((!o.record.empty() && !a.record.open("recording", o.record, error)) ||
+        (!o.dump.empty() && !dump.open("state dump", o.dump, error))) {
+        say(error);
+        return 2;
     }
     if (o.seed_set)
         force_seed(true, o.seed);
@@ -191,7 +183,7 @@ int app_main(int argc, char** argv, GameDef game) {
 
     std::string data;
     if (!find_data_dir(o.data_dir, argc > 0 ? argv[0] : nullptr, data, error)) {
-        std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        say(error);
         return 1;
     }
 
@@ -217,12 +209,12 @@ int app_main(int argc, char** argv, GameDef game) {
     if (!o.scale.empty()) window_set_scale_mode(o.scale == "integer" ? ScaleMode::Integer : ScaleMode::Sharp);
     bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
     if (needs_window && !window_open(o.windowed, error)) {
-        std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        say(error);
         teardown();
         return 1;
     }
     if (!engine_load(game, data, error)) {
-        std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        say(error);
         teardown();
         return 1;
     }
@@ -231,25 +223,30 @@ int app_main(int argc, char** argv, GameDef game) {
         soft = SDL_CreateSoftwareRenderer(a.soft_surface);
     }
     if (!draw_set_renderer(needs_window ? window_renderer() : soft, error)) {
-        std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        say(error);
         teardown();
         return 1;
     }
     int status = 0;
     if (!o.asset_sheet.empty()) {
         if (!render_asset_sheet(o.asset_sheet, error)) {
-            std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+            say(error);
             status = 1;
         }
         teardown();
         return status;
     }
     audio_open(!o.headless, o.audio_out);
+    if (std::string wav = audio_recording_error(); !wav.empty()) {
+        say(wav);
+        teardown();
+        return 2;
+    }
 
     if (!o.play_sound.empty()) {
         int snd = audio_sound_index(o.play_sound);
         if (snd < 0) {
-            std::fprintf(stderr, "nightacre: --play-sound: unknown sound `%s`\n", o.play_sound.c_str());
+            say("--play-sound: unknown sound `" + o.play_sound + "`");
             status = 2;
         } else {
             int h = audio_play_sound(snd, 0, false);
@@ -261,18 +258,20 @@ int app_main(int argc, char** argv, GameDef game) {
             }
         }
         audio_close();
+        if (std::string wav = audio_recording_error(); !wav.empty()) say(wav), status = 1;
         teardown();
         return status;
     }
 
     engine_begin(redirect);
-    if (a.record.is_open()) a.record << "seed " << random_get_seed() << '\n';
+    if (a.record.is_open()) a.record.line("seed " + std::to_string(random_get_seed()));
     std::size_t next_event = 0;
     // A screenshot of "the last step" needs every frame rendered unless the run length is known.
     for (auto& [file, at] : o.screenshots)
         if (at < 0 && o.frames > 0) at = o.frames;
     bool render_all = false;
     for (auto& [file, at] : o.screenshots) render_all |= at < 0;
+    std::vector<bool> shot_taken(o.screenshots.size());
 
     using clock = std::chrono::steady_clock;
     const double step_seconds = 1.0 / 60.0;
@@ -303,20 +302,39 @@ int app_main(int argc, char** argv, GameDef game) {
         running = engine_step();
         audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
         if (!o.headless) window_present();
-        for (auto& [file, at] : o.screenshots) {
+        for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
+            const auto& [file, at] = o.screenshots[i];
             bool last_frame = at < 0 && (!running || (o.frames > 0 && a.step >= o.frames));
-            if ((at == a.step || last_frame) && !save_png(a.soft_surface, window_renderer(), file, error)) {
-                std::fprintf(stderr, "nightacre: %s\n", error.c_str());
-                status = 1;
-            }
+            if (at != a.step && !last_frame) continue;
+            shot_taken[i] = true;
+            if (!save_png(a.soft_surface, window_renderer(), file, error)) say(error), status = 1;
         }
         if (dump.is_open() &&
             (a.step % o.dump_every == 0 || !running || (o.frames > 0 && a.step >= o.frames)))
-            dump << dump_world(a.step) << '\n';
+            dump.line(dump_world(a.step));
+        // A failed output ends the run: going on would only lose more.
+        const std::string wav = audio_recording_error();
+        for (const std::string* e : {&dump.error(), &a.record.error(), &wav})
+            if (!e->empty()) say(*e), status = 1;
+        if (status != 0) break;
         if (o.frames > 0 && a.step >= o.frames) break;
     }
     engine_end();
     if (game.on_end) game.on_end();
+    for (std::size_t i = 0; i < o.screenshots.size(); ++i)
+        if (!shot_taken[i] && status == 0) {
+            say("the game ended at step " + std::to_string(a.step) + ", before the screenshot " +
+                o.screenshots[i].first + " was due");
+            status = 1;
+        }
+    // Closing writes what is still buffered: a failure there counts like any other (each is said once).
+    const bool wav_was_ok = audio_recording_error().empty();
+    audio_close();
+    if (std::string wav = audio_recording_error(); wav_was_ok && !wav.empty()) say(wav), status = 1;
+    for (LineFile* f : {&dump, &a.record}) {
+        const bool was_ok = f->ok();
+        if (!f->close(error) && was_ok) say(error), status = 1;
+    }
     teardown();
     return status;
 }

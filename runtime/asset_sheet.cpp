@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "draw.h"
+#include "outputs.h"
 #include "sprite.h"
 
 namespace rt {
@@ -69,8 +70,7 @@ bool render_asset_sheet(const std::string& file, std::string& error) {
         }
     }
     draw_state() = saved;
-    bool ok = IMG_SavePNG(surf, file.c_str()) == 0;
-    if (!ok) error = "cannot write " + file + ": " + IMG_GetError();
+    bool ok = write_png(surf, "contact sheet", file, error);
     std::string ignored;
     draw_set_renderer(nullptr, ignored);
     SDL_DestroyRenderer(r);

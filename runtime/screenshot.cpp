@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "outputs.h"
 #include "window.h"
 
 namespace rt {
@@ -15,13 +16,9 @@ bool save_png(SDL_Surface* surface, SDL_Renderer* renderer, const std::string& f
         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
         surface = shot;
     }
-    int rc = IMG_SavePNG(surface, file.c_str());
+    bool ok = write_png(surface, "screenshot", file, error); // every write checked
     if (shot) SDL_FreeSurface(shot);
-    if (rc != 0) {
-        error = "cannot write screenshot " + file + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 } // namespace rt

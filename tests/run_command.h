@@ -27,10 +27,14 @@ inline Outcome run_command(const std::string& cmd) {
     return r;
 }
 
-// Whether a test may start a virtual X server of its own with xvfb-run. A package build sets
-// NA_TEST_NO_XSERVER=1: the server writes its socket and lock outside the build tree.
+// A package build sets NA_TEST_PACKAGE_BUILD=1: its tests must touch nothing outside the build tree,
+// so they start no X server (its socket and lock live in /tmp) and mount nothing.
+inline bool in_package_build() {
+    const char* v = std::getenv("NA_TEST_PACKAGE_BUILD");
+    return v && *v && std::string(v) != "0";
+}
+
+// Whether a test may start a virtual X server of its own with xvfb-run.
 inline bool may_start_xserver() {
-    const char* no = std::getenv("NA_TEST_NO_XSERVER");
-    if (no && *no && std::string(no) != "0") return false;
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+    return !in_package_build() && std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }

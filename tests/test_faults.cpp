@@ -87,6 +87,12 @@ const std::vector<DataFault>& data_faults() {
         spit(p, s.substr(0, s.size() / 2));
     };
     auto mid_line = [](const std::string& p) { spit(p, cut_mid_line(slurp(p))); };
+    // Cut where a line ends, as a copy interrupted at a block edge can leave it: every line still reads.
+    auto at_line_end = [](const std::string& p) {
+        std::string s = slurp(p);
+        s.resize(s.size() / 2);
+        spit(p, s.substr(0, s.rfind('\n') + 1));
+    };
     auto garbage = [](const std::string& p) { spit(p, noise(4096, 7)); };
     auto scribble = [](const std::string& p) { // overwrite the middle third
         std::string s = slurp(p);
@@ -140,6 +146,8 @@ const std::vector<DataFault>& data_faults() {
         {"sound data chunk of 2 GB", "sounds/snd_bonk.wav", huge_data},
         {"room missing", "rooms/room_menu.room", remove},
         {"room truncated", "rooms/room_setup.room", mid_line},
+        {"room empty", "rooms/room_menu.room", empty},
+        {"room cut at a line end", "rooms/room_farm.room", at_line_end},
         {"room garbage", "rooms/room_farm.room", garbage},
         {"room huge size", "rooms/room_menu.room", prepend("size 2000000000 2000000000\n")},
         {"room negative size", "rooms/room_menu.room", prepend("size -960 512\n")},
