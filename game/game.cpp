@@ -43,11 +43,10 @@ rt::GameDef nightacre_game() {
     g.sprites = sprite_names();
     g.sounds = sound_names();
     g.rooms = room_names();
-#define NA_FONT_DEF(name, path, pkg, size) g.fonts.push_back({#name, path, pkg, size});
+#define NA_FONT_DEF(name, family, style, pkg, size) g.fonts.push_back({#name, family, style, pkg, size});
     NA_FONTS(NA_FONT_DEF)
 #undef NA_FONT_DEF
-    g.fallback_font = {"default", "/usr/share/fonts/truetype/terminus/TerminusTTF-4.46.0.ttf",
-                       "fonts-terminus", 12};
+    g.fallback_font = {"default", "Terminus (TTF)", "Medium", "fonts-terminus", 12};
     g.register_objects = register_all_objects;
     return g;
 }

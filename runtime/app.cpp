@@ -1,12 +1,11 @@
-// The program: loads the game, opens the window (or runs headless), feeds input, paces the steps,
-// and writes dumps, screenshots and recordings. The window itself lives in window.cpp.
+// The program: loads the game, opens the window (or runs headless), feeds input, runs the steps,
+// and writes dumps, screenshots and recordings. The window lives in window.cpp, the frame it shows in
+// frame.cpp and the pacing of steps against real time in pacing.cpp.
 #include "app.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <SDL2/SDL_ttf.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,9 +13,11 @@
 
 #include "audio.h"
 #include "draw.h"
+#include "frame.h"
 #include "input.h"
 #include "maths.h"
 #include "outputs.h"
+#include "pacing.h"
 #include "particles.h"
 #include "printable.h"
 #include "screenshot.h"
@@ -28,7 +29,6 @@ namespace rt {
 namespace {
 
 struct App {
-    SDL_Surface* soft_surface = nullptr; // headless screenshots
     LineFile record;
     long long step = 0;
     bool loaded = false;
@@ -191,16 +191,11 @@ int app_main(int argc, char** argv, GameDef game) {
         std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Renderer* soft = nullptr;
     // Everything opened from here on is closed again on every way out, errors included.
     auto teardown = [&] {
         audio_close();
-        std::string ignored;
-        draw_set_renderer(nullptr, ignored);
-        if (soft) SDL_DestroyRenderer(soft);
-        if (a.soft_surface) SDL_FreeSurface(a.soft_surface);
+        frame_close();
         window_close();
-        soft = nullptr, a.soft_surface = nullptr;
         fonts_close();
         IMG_Quit();
         SDL_Quit();
@@ -218,11 +213,9 @@ int app_main(int argc, char** argv, GameDef game) {
         teardown();
         return 1;
     }
-    if (o.headless && !o.screenshots.empty()) {
-        a.soft_surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_ARGB8888);
-        soft = SDL_CreateSoftwareRenderer(a.soft_surface);
-    }
-    if (!draw_set_renderer(needs_window ? window_renderer() : soft, error)) {
+    // The window and screenshots show the one frame every step is drawn into; a headless run that
+    // saves no screenshot draws nothing.
+    if ((needs_window || (o.headless && !o.screenshots.empty())) && !frame_open(error)) {
         say(error);
         teardown();
         return 1;
@@ -273,41 +266,40 @@ int app_main(int argc, char** argv, GameDef game) {
     for (auto& [file, at] : o.screenshots) render_all |= at < 0;
     std::vector<bool> shot_taken(o.screenshots.size());
 
-    using clock = std::chrono::steady_clock;
-    const double step_seconds = 1.0 / 60.0;
-    auto last = clock::now();
-    double behind = 0;
+    FramePacer pacer;
+    PacedRun paced;
     bool running = true;
     while (running) {
         long long next = a.step + 1;
+        bool drawn = false;
         if (!o.headless) {
             if (!window_poll(next)) break;
-            auto now = clock::now();
-            behind += std::chrono::duration<double>(now - last).count();
-            last = now;
-            // After a stall, catch up a little, never without bound.
-            if (behind > 4 * step_seconds) behind = 4 * step_seconds;
-            if (behind < step_seconds) {
-                SDL_Delay(1);
+            FramePacer::Decision d = pacer.next(pacer_clock());
+            if (!d.run) {
+                pacer_sleep(d.wait);
                 continue;
             }
-            behind -= step_seconds;
+            drawn = d.draw;
         }
         while (next_event < script.events.size() && script.events[next_event].step <= next)
             app_feed(script.events[next_event++]);
         if (game.before_step) game.before_step(next);
         bool shot_due = render_all;
         for (auto& [file, at] : o.screenshots) shot_due |= at == next;
-        if (o.headless) draw_set_output(shot_due);
+        if (shot_due && !drawn) pacer.drawn_anyway();
+        drawn |= shot_due;
+        // An undrawn frame still runs every Draw event; only its pixels are skipped.
+        draw_set_output(drawn);
         running = engine_step();
         audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
-        if (!o.headless) window_present();
+        if (paced.count(drawn) && o.frame_stats) std::printf("%s\n", paced.stretch_summary().c_str());
+        if (!o.headless && drawn) window_present(frame_get());
         for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
             const auto& [file, at] = o.screenshots[i];
             bool last_frame = at < 0 && (!running || (o.frames > 0 && a.step >= o.frames));
             if (at != a.step && !last_frame) continue;
             shot_taken[i] = true;
-            if (!save_png(a.soft_surface, window_renderer(), file, error)) say(error), status = 1;
+            if (!save_png(frame_get(), file, error)) say(error), status = 1;
         }
         if (dump.is_open() &&
             (a.step % o.dump_every == 0 || !running || (o.frames > 0 && a.step >= o.frames)))
@@ -335,6 +327,7 @@ int app_main(int argc, char** argv, GameDef game) {
         const bool was_ok = f->ok();
         if (!f->close(error) && was_ok) say(error), status = 1;
     }
+    if (o.frame_stats) std::printf("%s\n", paced.summary().c_str());
     teardown();
     return status;
 }

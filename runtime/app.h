@@ -43,7 +43,8 @@ struct Options {
     std::string asset_sheet;
     std::string data_dir;
     bool autoplay = false;
-    std::string scale; // --scale: "sharp" or "integer"; empty when not given (the setting holds)
+    std::string scale;        // --scale: "sharp" or "integer"; empty when not given (the setting holds)
+    bool frame_stats = false; // print steps, frames drawn and CPU time at the end
     bool help = false, version = false;
 };
 

@@ -1,16 +1,23 @@
-// Collision boxes and the queries over them: a uniform grid narrows the candidates, then every
-// candidate is tested exactly against its current box. The scanning versions are the oracle.
+// Collision boxes and the queries over them: a family's list or its grid narrows the candidates,
+// then every candidate is tested exactly against its current box. The scanning versions are the
+// oracle.
 #include <algorithm>
 #include <cmath>
 
+#include "mask_box.h"
 #include "sprite.h"
 #include "world_internal.h"
 
 namespace rt {
 
-bool instance_bbox_at(const Instance& in, double x, double y, Box& out) {
-    const Sprite* sp = sprite_ptr(in.mask_index >= 0 ? in.mask_index : in.sprite_index);
-    if (!sp || !sp->has_mask) return false;
+void remake_mask_box(const Instance& in, int spr) {
+    Instance::MaskBox& m = in.mask_box;
+    m.known = true;
+    m.sprite = spr;
+    m.xscale = in.image_xscale, m.yscale = in.image_yscale, m.angle = in.image_angle;
+    const Sprite* sp = sprite_ptr(spr);
+    m.has = sp && sp->has_mask;
+    if (!m.has) return;
     const Sprite& s = *sp;
     // Corners relative to the origin, scaled; mirrored scales swap the edges.
     double l = in.image_xscale * (s.mask_l - s.xorigin);
@@ -31,11 +38,17 @@ bool instance_bbox_at(const Instance& in, double x, double y, Box& out) {
         }
         l = nl, r = nr, t = nt, b = nb;
     }
-    out = {x + l, y + t, x + r, y + b};
+    m.l = l, m.t = t, m.r = r, m.b = b;
+}
+
+bool instance_bbox_at(const Instance& in, double x, double y, Box& out) {
+    const Instance::MaskBox& m = mask_box(in);
+    if (!m.has) return false;
+    out = {x + m.l, y + m.t, x + m.r, y + m.b};
     return true;
 }
 
-bool instance_bbox(const Instance& in, Box& out) { return instance_bbox_at(in, in.x, in.y, out); }
+bool instance_bbox(const Instance& in, Box& out) { return box_now(in, out); }
 
 static bool overlap(const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b; }
 static bool contains(const Box& b, double x, double y) { return x >= b.l && x < b.r && y >= b.t && y < b.b; }
@@ -47,85 +60,38 @@ static bool matches(const Instance& in, int id_or_object) {
     return in.is(id_or_object);
 }
 
-// ---- grid --------------------------------------------------------------------------------------
-
-int SpatialGrid::cell_x(double x) const { return std::clamp(int(std::floor(x / kCell)), 0, cols - 1); }
-int SpatialGrid::cell_y(double y) const { return std::clamp(int(std::floor(y / kCell)), 0, rows - 1); }
-
-// Counting sort of the boxes into their cells: count, prefix sums, then fill.
-void SpatialGrid::build(const std::vector<std::unique_ptr<Instance>>& instances, int w, int h) {
-    cols = std::max(1, int(std::ceil(w / kCell)));
-    rows = std::max(1, int(std::ceil(h / kCell)));
-    start.assign(std::size_t(cols * rows + 1), 0);
-    extra.clear();
-    spans.clear();
-    boxed.clear();
-    Box b;
-    for (const auto& i : instances) {
-        if (i->dead || !instance_bbox(*i, b)) continue;
-        // Boxes far outside the room land in the edge cells, so they are still found there.
-        int x0 = cell_x(b.l), x1 = cell_x(b.r), y0 = cell_y(b.t), y1 = cell_y(b.b);
-        boxed.push_back({b.l, b.t, b.r, b.b, i.get(), i->object_index});
-        spans.insert(spans.end(), {x0, x1, y0, y1});
-        for (int cy = y0; cy <= y1; ++cy)
-            for (int cx = x0; cx <= x1; ++cx) ++start[std::size_t(cy * cols + cx + 1)];
-    }
-    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-    items.resize(std::size_t(start.back()));
-    std::vector<int> cursor(start.begin(), start.end() - 1);
-    for (std::size_t k = 0; k < boxed.size(); ++k) {
-        const int* sp = &spans[k * 4];
-        for (int cy = sp[2]; cy <= sp[3]; ++cy)
-            for (int cx = sp[0]; cx <= sp[1]; ++cx)
-                items[std::size_t(cursor[std::size_t(cy * cols + cx)]++)] = boxed[k];
-    }
-}
-
-// Calls fn for every instance whose box at the rebuild, widened by kMove for movement since,
-// meets the area; and for every instance created since the rebuild.
-template <class F> void SpatialGrid::visit(double l, double t, double r, double b, F&& fn) const {
-    for (int cy = cell_y(t - kMove); cy <= cell_y(b + kMove); ++cy)
-        for (int cx = cell_x(l - kMove); cx <= cell_x(r + kMove); ++cx) {
-            int c = cy * cols + cx;
-            for (int k = start[std::size_t(c)]; k < start[std::size_t(c) + 1]; ++k) {
-                const Entry& e = items[std::size_t(k)];
-                if (e.l - kMove <= r && l <= e.r + kMove && e.t - kMove <= b && t <= e.b + kMove)
-                    fn(e.in, e.object);
-            }
-        }
-    for (Instance* in : extra) fn(in, in->object_index);
-}
-
-static SpatialGrid& current_grid() {
-    World& w = world();
-    if (w.grid_phase != w.phase) {
-        w.grid.build(w.instances, room_width(), room_height());
-        w.grid_phase = w.phase;
-    }
-    return w.grid;
-}
-
-void grid_insert(Instance* in) {
-    World& w = world();
-    if (w.grid_phase == w.phase) w.grid.insert(in);
-}
-
 // ---- queries -----------------------------------------------------------------------------------
 
-// The first match in creation order (lowest id), as the scanning oracle finds it.
-template <class Test> static Instance* grid_first(const Box& area, int id_or_object, Test&& test) {
+// The first match in creation order (lowest id), as the scanning oracle finds it. A small family's
+// members and its flat list are in creation order, so the first hit is the answer; a large family's
+// grid offers the few candidates near the area, and the lowest id wins.
+template <class Test> static Instance* first_match(const Box& area, int id_or_object, Test&& test) {
+    World& w = world();
     if (id_or_object >= kFirstInstanceId) {
         Instance* in = find(id_or_object);
         return (in && test(*in)) ? in : nullptr;
     }
-    Instance* best = nullptr;
-    if (id_or_object != all && (id_or_object < 0 || id_or_object >= objects().count())) return nullptr;
+    if (id_or_object == all) {
+        for (auto& i : w.instances)
+            if (!i->dead && test(*i)) return i.get();
+        return nullptr;
+    }
+    if (id_or_object < 0 || id_or_object >= objects().count()) return nullptr;
     // Nothing of that object alive (no shots by day, no puddles...): no need to look.
-    if (id_or_object != all && instance_number(id_or_object) == 0) return nullptr;
-    const std::uint8_t* family = id_or_object == all ? nullptr : objects().family(id_or_object);
-    current_grid().visit(area.l, area.t, area.r, area.b, [&](Instance* in, int object) {
-        if (family && !family[object]) return;
-        if ((!best || in->id < best->id) && matches(*in, id_or_object) && test(*in)) best = in;
+    if (instance_number(id_or_object) == 0) return nullptr;
+    const std::vector<Instance*>& members = w.by_type[std::size_t(id_or_object)];
+    const FamilyGrid* g = w.broad.family(id_or_object, members, w.phase, room_width(), room_height());
+    if (!g) {
+        for (std::size_t k = 0; k < members.size(); ++k)
+            if (Instance* in = members[k]; !in->dead && test(*in)) return in;
+        return nullptr;
+    }
+    if (g->flat)
+        return g->first_in_order(area.l, area.t, area.r, area.b,
+                                 [&](Instance* in) { return !in->dead && test(*in); });
+    Instance* best = nullptr;
+    g->visit(area.l, area.t, area.r, area.b, [&](Instance* in) {
+        if ((!best || in->id < best->id) && !in->dead && test(*in)) best = in;
     });
     return best;
 }
@@ -133,9 +99,9 @@ template <class Test> static Instance* grid_first(const Box& area, int id_or_obj
 Instance* instance_place(const Instance& self, double x, double y, int id_or_object) {
     Box me;
     if (!instance_bbox_at(self, x, y, me)) return nullptr;
-    return grid_first(me, id_or_object, [&](const Instance& o) {
+    return first_match(me, id_or_object, [&](const Instance& o) {
         Box ob;
-        return &o != &self && instance_bbox(o, ob) && overlap(me, ob);
+        return &o != &self && box_now(o, ob) && overlap(me, ob);
     });
 }
 
@@ -144,9 +110,9 @@ bool place_meeting(const Instance& self, double x, double y, int id_or_object) {
 }
 
 Instance* instance_position(double x, double y, int id_or_object) {
-    return grid_first(Box{x, y, x, y}, id_or_object, [&](const Instance& o) {
+    return first_match(Box{x, y, x, y}, id_or_object, [&](const Instance& o) {
         Box ob;
-        return instance_bbox(o, ob) && contains(ob, x, y);
+        return box_now(o, ob) && contains(ob, x, y);
     });
 }
 

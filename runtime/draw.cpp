@@ -4,7 +4,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -126,13 +125,11 @@ const TextImage* text_image(int font, const std::string& line) {
     std::string key = std::to_string(font) + '\x1f' + line;
     auto it = s.text_cache.find(key);
     if (it != s.text_cache.end()) return &it->second;
-    TTF_Font* f = font_handle(font);
-    if (!f) return nullptr;
     if (s.text_cache.size() > 2048) {
         for (auto& [k, ti] : s.text_cache) SDL_DestroyTexture(ti.tex);
         s.text_cache.clear();
     }
-    SDL_Surface* surf = TTF_RenderUTF8_Solid(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* surf = font_render_line(font, line);
     if (!surf) return nullptr;
     TextImage ti;
     ti.tex = SDL_CreateTextureFromSurface(s.r, surf);
@@ -235,6 +232,7 @@ bool draw_set_renderer(SDL_Renderer* renderer, std::string& error) {
 
 SDL_Renderer* draw_renderer() { return d().r; }
 void draw_set_output(bool on) { d().output = on; }
+bool draw_output() { return d().output || d().log_on; }
 long long draw_call_count() { return d().calls; }
 void draw_log_enable(bool on) { d().log_on = on; }
 const std::string& draw_log() { return d().log; }
@@ -254,6 +252,7 @@ void draw_sprite_raw(int spr, int frame, double x, double y, double xs, double y
                      Colour colour, double alpha) {
     Drawer& s = d();
     ++s.calls;
+    if (!s.output && !s.log_on) return; // nothing would show: no need to find the frame
     if (spr < 0 || spr >= sprite_count()) return;
     const Sprite& sp = sprite_get(spr);
     int n = int(sp.frames.size());

@@ -30,6 +30,9 @@ SDL_Renderer* draw_renderer();
 // With output off, draw calls keep their bookkeeping but put nothing on the renderer (headless frames
 // that no screenshot needs).
 void draw_set_output(bool on);
+// Whether draw calls show anywhere (on the renderer or in the log): work done only for pixels may be
+// skipped when they do not.
+bool draw_output();
 long long draw_call_count();
 // Optional log of every draw call ("sprite spr_crate 0 320 75", ...), for tests.
 void draw_log_enable(bool on);

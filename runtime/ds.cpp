@@ -99,6 +99,7 @@ void ds_grid_resize(int g, int w, int h) {
     if (!p) return;
     w = size_arg(w);
     h = size_arg(h);
+    if (w == p->w && h == p->h) return; // a grid resized every frame to the size it has
     std::vector<double> cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.0);
     const int cw = std::min(w, p->w);
     const int ch = std::min(h, p->h);

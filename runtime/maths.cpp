@@ -156,11 +156,6 @@ int irandom_range(double a, double b) {
 
 // Plain Euclid: game distances are small, so the overflow care of hypot buys nothing and costs a lot
 // (distances are taken thousands of times a step).
-double point_distance(double x1, double y1, double x2, double y2) {
-    const double dx = x2 - x1, dy = y2 - y1;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 // y grows downward on screen, so the angle is taken against -dy: 90 points up.
 double point_direction(double x1, double y1, double x2, double y2) {
     const double dx = x2 - x1;

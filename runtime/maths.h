@@ -2,6 +2,7 @@
 // generator shared by the whole game so every run with the same seed plays the same.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -26,7 +27,10 @@ template <class T> T choose(std::initializer_list<T> items) {
     return *(items.begin() + irandom(double(items.size() - 1)));
 }
 
-double point_distance(double x1, double y1, double x2, double y2);
+inline double point_distance(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
 double point_direction(double x1, double y1, double x2, double y2); // degrees in [0, 360)
 double lengthdir_x(double len, double dir);
 double lengthdir_y(double len, double dir);

@@ -117,6 +117,17 @@ struct Instance {
     bool dead = false;        // destroyed: no more events, invisible to every query
     bool cleaned = false;     // Clean Up has run
     bool was_outside = false; // for Outside Room's edge trigger
+    // The collision box relative to (x, y), worked out once for the mask, scales and angle it was
+    // made for; collision queries ask for boxes far more often than those change. (The sprite table
+    // itself only changes between games, when no instance lives.)
+    struct MaskBox {
+        bool known = false;
+        int sprite = -1;
+        double xscale = 0, yscale = 0, angle = 0;
+        double l = 0, t = 0, r = 0, b = 0;
+        bool has = false;
+    };
+    mutable MaskBox mask_box;
 
     // Events, in the order they run within a step.
     virtual void pre_create() {}           // inside instance_create, before create()

@@ -33,6 +33,7 @@ Nightacre: farm by day, fight aliens by night.
   --autoplay              let the built-in player play (a demo in a window)
   --data-dir DIR          where the game data is (default: beside the binary, then installed)
   --scale MODE            how the picture fills the screen: sharp (default) or integer
+  --frame-stats           at the end, print steps and frames drawn per second and the CPU time
   --help                  show this help and exit
   --version               show the version and exit
 
@@ -59,6 +60,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             o.windowed = true;
         else if (a == "--autoplay")
             o.autoplay = true;
+        else if (a == "--frame-stats")
+            o.frame_stats = true;
         else if (a == "--help" || a == "-h")
             o.help = true;
         else if (a == "--version")

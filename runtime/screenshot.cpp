@@ -1,23 +1,28 @@
-// Screenshots as PNG, read back from whatever drew the frame.
+// Screenshots as PNG, straight from the frame the window shows.
 #include "screenshot.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
 #include "outputs.h"
-#include "window.h"
+#include "view_scale.h"
 
 namespace rt {
 
-bool save_png(SDL_Surface* surface, SDL_Renderer* renderer, const std::string& file, std::string& error) {
-    SDL_Surface* shot = nullptr;
-    if (!surface) {
-        shot = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch);
-        surface = shot;
+bool save_png(const Frame& frame, const std::string& file, std::string& error) {
+    if (!frame.pixels) {
+        error = "cannot write the screenshot " + file + ": nothing was drawn";
+        return false;
     }
-    bool ok = write_png(surface, "screenshot", file, error); // every write checked
-    if (shot) SDL_FreeSurface(shot);
+    // The PNG writer only reads the pixels, so the frame is wrapped, not copied.
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.pixels), kViewW,
+                                                           kViewH, 32, frame.pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) {
+        error = "cannot write the screenshot " + file + ": " + SDL_GetError();
+        return false;
+    }
+    bool ok = write_png(shot, "screenshot", file, error); // every write checked
+    SDL_FreeSurface(shot);
     return ok;
 }
 

@@ -1,14 +1,13 @@
-// Screenshots: the frame just drawn, from the window's renderer or the headless surface, as PNG.
+// Screenshots: the frame just drawn, saved as PNG.
 #pragma once
 
 #include <string>
 
-struct SDL_Renderer;
-struct SDL_Surface;
+#include "frame.h"
 
 namespace rt {
 
-// Saves the view: from `surface` when drawing headless, else read back from `renderer`.
-bool save_png(SDL_Surface* surface, SDL_Renderer* renderer, const std::string& file, std::string& error);
+// Saves the view-sized frame to `file`; on failure says why.
+bool save_png(const Frame& frame, const std::string& file, std::string& error);
 
 } // namespace rt

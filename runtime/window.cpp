@@ -1,5 +1,5 @@
 // The game's window: SDL events turned into the game's input, full screen on F11 or Alt+Enter,
-// and a whole-multiple scale of the view while the window holds one.
+// and the frame shown by one scaled copy (through a whole-multiple enlargement for the sharp scale).
 #include "window.h"
 
 #include <SDL2/SDL.h>
@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "input.h"
+#include "sharp_scale.h"
 
 namespace rt {
 namespace {
@@ -15,6 +16,15 @@ namespace {
 struct Window {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frame = nullptr;    // the frame as the renderer holds it, refreshed every frame shown
+    SDL_Texture* enlarged = nullptr; // the frame at a whole multiple, for the sharp scale's smooth step
+    int enlarged_whole = 0;
+    SDL_Texture* scaled = nullptr; // without a GPU: the smooth picture, scaled on the CPU in one pass
+    int scaled_w = 0, scaled_h = 0;
+    SharpScaler scaler;
+    bool software = false;                            // the renderer draws on the CPU
+    Uint32 texture_format = SDL_PIXELFORMAT_ARGB8888; // the frame's layout, named as the window's own
+    int max_texture_w = 0, max_texture_h = 0;         // the renderer's limit; 0 for none
     bool fullscreen_wanted = false;
     bool windowed_forced = false;
     ScaleMode scale = ScaleMode::Sharp;
@@ -41,8 +51,6 @@ int sdl_button(Uint8 b) {
     return -1;
 }
 
-double clampd(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
-
 void apply_fullscreen() {
     Window& w = win();
     if (!w.window) return;
@@ -50,12 +58,73 @@ void apply_fullscreen() {
     SDL_SetWindowFullscreen(w.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-// Keeps integer scaling only while the window holds at least one whole multiple of the view.
-void update_integer_scale() {
+void free_textures() {
     Window& w = win();
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(w.renderer, &ow, &oh);
-    SDL_RenderSetIntegerScale(w.renderer, (ow >= kViewW && oh >= kViewH) ? SDL_TRUE : SDL_FALSE);
+    for (SDL_Texture* t : {w.enlarged, w.frame, w.scaled})
+        if (t) SDL_DestroyTexture(t);
+    w.enlarged = nullptr, w.frame = nullptr, w.scaled = nullptr;
+    w.enlarged_whole = w.scaled_w = w.scaled_h = 0;
+}
+
+ViewLayout current_layout(int& out_w, int& out_h) {
+    Window& w = win();
+    out_w = out_h = 0;
+    SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
+    return view_layout(out_w, out_h, w.scale);
+}
+
+// Where a pointer at window coordinates points in the view. The renderer's output is measured in
+// pixels and the window in its own units, which differ on high-DPI screens.
+ViewPoint pointer_in_view(int x, int y) {
+    Window& w = win();
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    ViewLayout layout = current_layout(ow, oh);
+    SDL_GetWindowSize(w.window, &ww, &wh);
+    return view_point_from_window(x, y, layout, ww, wh, ow, oh);
+}
+
+// The frame enlarged by nearest neighbour to `whole` times, or null where that cannot be made
+// (then the frame is scaled smoothly in one step, which is softer but still whole).
+SDL_Texture* enlarged_frame(int whole) {
+    Window& w = win();
+    while (whole > 1 && ((w.max_texture_w && whole * kViewW > w.max_texture_w) ||
+                         (w.max_texture_h && whole * kViewH > w.max_texture_h)))
+        --whole;
+    if (whole <= 1) return nullptr;
+    if (w.enlarged_whole != whole) {
+        if (w.enlarged) SDL_DestroyTexture(w.enlarged);
+        w.enlarged = SDL_CreateTexture(w.renderer, w.texture_format, SDL_TEXTUREACCESS_TARGET, whole * kViewW,
+                                       whole * kViewH);
+        w.enlarged_whole = whole;
+        if (!w.enlarged) return nullptr;
+        SDL_SetTextureBlendMode(w.enlarged, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(w.enlarged, SDL_ScaleModeLinear);
+    }
+    if (!w.enlarged || SDL_SetRenderTarget(w.renderer, w.enlarged) != 0) return nullptr;
+    SDL_SetTextureScaleMode(w.frame, SDL_ScaleModeNearest);
+    SDL_RenderCopy(w.renderer, w.frame, nullptr, nullptr);
+    SDL_SetRenderTarget(w.renderer, nullptr);
+    return w.enlarged;
+}
+
+// On the CPU the two steps of a smooth scale cost several times one pass that gives the same
+// picture: the frame is scaled straight into a texture of the picture's size and copied as it is.
+SDL_Texture* scaled_on_cpu(const Frame& frame, const ViewLayout& l) {
+    Window& w = win();
+    if (w.scaled_w != l.w || w.scaled_h != l.h) {
+        if (w.scaled) SDL_DestroyTexture(w.scaled);
+        w.scaled = SDL_CreateTexture(w.renderer, w.texture_format, SDL_TEXTUREACCESS_STREAMING, l.w, l.h);
+        w.scaled_w = l.w, w.scaled_h = l.h;
+        if (!w.scaled) return nullptr;
+        SDL_SetTextureBlendMode(w.scaled, SDL_BLENDMODE_NONE);
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!w.scaled || SDL_LockTexture(w.scaled, nullptr, &pixels, &pitch) != 0) return nullptr;
+    w.scaler.scale(frame.pixels, frame.pitch, kViewW, kViewH, static_cast<std::uint32_t*>(pixels), pitch, l.w,
+                   l.h, l.whole);
+    SDL_UnlockTexture(w.scaled);
+    return w.scaled;
 }
 
 } // namespace
@@ -78,7 +147,10 @@ bool window_open(bool windowed, std::string& error) {
         return false;
     }
     w.windowed_forced = windowed;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Without a GPU, SDL would show a software renderer's picture through a GL texture on the CPU
+    // (many threads for one copy); X11 can take the picture straight from shared memory. Other
+    // systems (Wayland) have no such path, so there SDL keeps its choice.
+    if (driver && !std::strcmp(driver, "x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -103,13 +175,23 @@ bool window_open(bool windowed, std::string& error) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
-    SDL_RenderSetLogicalSize(w.renderer, kViewW, kViewH);
-    SDL_RenderSetIntegerScale(w.renderer, SDL_TRUE);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(w.renderer, &info) == 0) {
+        w.max_texture_w = info.max_texture_width, w.max_texture_h = info.max_texture_height;
+        w.software = info.flags & SDL_RENDERER_SOFTWARE;
+    }
+    // The frame's pixels are 0xAARRGGBB. A window of 0x..RRGGBB has the same layout with the top byte
+    // unused; naming the textures so lets a CPU renderer copy rows as they are instead of converting
+    // every pixel.
+    w.texture_format = SDL_GetWindowPixelFormat(w.window) == SDL_PIXELFORMAT_RGB888
+                           ? SDL_PIXELFORMAT_RGB888
+                           : SDL_PIXELFORMAT_ARGB8888;
     return true;
 }
 
 void window_close() {
     Window& w = win();
+    free_textures();
     if (w.renderer) SDL_DestroyRenderer(w.renderer);
     if (w.window) SDL_DestroyWindow(w.window);
     w.renderer = nullptr, w.window = nullptr;
@@ -126,6 +208,9 @@ bool window_poll(long long next_step) {
         switch (ev.type) {
         case SDL_QUIT:
             return false;
+        case SDL_RENDER_DEVICE_RESET: // the renderer lost its textures; they are made again when next shown
+            free_textures();
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             if (ev.key.repeat) break;
@@ -146,12 +231,13 @@ bool window_poll(long long next_step) {
             app_feed(e);
             break;
         }
-        case SDL_MOUSEMOTION:
+        case SDL_MOUSEMOTION: {
+            ViewPoint p = pointer_in_view(ev.motion.x, ev.motion.y);
             e.kind = InputEvent::MouseMove;
-            e.x = clampd(ev.motion.x, 0, kViewW - 1);
-            e.y = clampd(ev.motion.y, 0, kViewH - 1);
+            e.x = p.x, e.y = p.y;
             app_feed(e);
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             e.a = sdl_button(ev.button.button);
@@ -166,9 +252,35 @@ bool window_poll(long long next_step) {
     return true;
 }
 
-void window_present() {
-    update_integer_scale();
-    SDL_RenderPresent(win().renderer);
+void window_present(const Frame& frame) {
+    Window& w = win();
+    if (!w.renderer || !frame.pixels) return;
+    int ow = 0, oh = 0;
+    ViewLayout layout = current_layout(ow, oh);
+    // Only the bars are cleared: the picture covers the rest.
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+    for (const Rect& bar : letterbox_bars(layout, ow, oh)) {
+        SDL_Rect r{bar.x, bar.y, bar.w, bar.h};
+        if (r.w > 0 && r.h > 0) SDL_RenderFillRect(w.renderer, &r);
+    }
+    SDL_Rect dst{layout.x, layout.y, layout.w, layout.h};
+    SDL_Texture* done = w.software && layout.smooth && layout.w > 0 ? scaled_on_cpu(frame, layout) : nullptr;
+    if (done) {
+        SDL_RenderCopy(w.renderer, done, nullptr, &dst);
+    } else if (layout.w > 0 && layout.h > 0) {
+        if (!w.frame) {
+            w.frame =
+                SDL_CreateTexture(w.renderer, w.texture_format, SDL_TEXTUREACCESS_STREAMING, kViewW, kViewH);
+            if (!w.frame) return;
+            SDL_SetTextureBlendMode(w.frame, SDL_BLENDMODE_NONE); // the frame replaces what was shown
+        }
+        SDL_UpdateTexture(w.frame, nullptr, frame.pixels, frame.pitch);
+        SDL_Texture* src = layout.smooth && layout.whole > 1 ? enlarged_frame(layout.whole) : nullptr;
+        if (!src) src = w.frame;
+        SDL_SetTextureScaleMode(src, layout.smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        SDL_RenderCopy(w.renderer, src, nullptr, &dst);
+    }
+    SDL_RenderPresent(w.renderer);
 }
 
 void window_set_fullscreen(bool on) {

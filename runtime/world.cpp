@@ -1,5 +1,6 @@
-// The world: live instances in creation order, per-type lists for fast `with` and counting, and
-// the step that runs every event phase in the runtime's fixed order. Rooms live in rooms.cpp.
+// The world's step: every event phase in the runtime's fixed order, the Draw phases, and entering
+// and leaving rooms. The instances live in world_store.cpp, room definitions in rooms.cpp, and
+// the collision queries in collision.cpp over broad_phase.cpp.
 #include "world.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 
 #include "draw.h"
 #include "input.h"
+#include "mask_box.h"
 #include "maths.h"
 #include "particles.h"
 #include "sprite.h"
@@ -16,10 +18,7 @@
 
 namespace rt {
 
-World& world() {
-    static World w;
-    return w;
-}
+World the_world;
 
 namespace {
 
@@ -38,181 +37,7 @@ void next_phase() { ++world().phase; }
 
 } // namespace
 
-void warn_once(const std::string& what) {
-    static std::vector<std::string> seen;
-    if (std::find(seen.begin(), seen.end(), what) != seen.end()) return;
-    seen.push_back(what);
-    std::fprintf(stderr, "nightacre: warning: %s\n", what.c_str());
-}
-
-// ---- instances ---------------------------------------------------------------------------------
-
-static Instance* create_instance(double x, double y, int object, double depth, int layer) {
-    World& w = world();
-    if (object < 0 || object >= objects().count()) {
-        warn_once("instance_create: no object " + std::to_string(object));
-        return nullptr;
-    }
-    const ObjectType& t = objects().type(object);
-    std::unique_ptr<Instance> made = t.make();
-    Instance* in = made.get();
-    in->id = w.next_id++;
-    in->object_index = object;
-    in->x = in->xstart = in->xprevious = x;
-    in->y = in->ystart = in->yprevious = y;
-    in->sprite_index = t.sprite;
-    in->visible = t.visible;
-    in->persistent = t.persistent;
-    in->depth = depth;
-    in->layer = layer;
-    w.instances.push_back(std::move(made));
-    w.by_id[in->id] = in;
-    if (w.by_type.size() < std::size_t(objects().count())) {
-        w.by_type.resize(std::size_t(objects().count()));
-        w.live_count.resize(std::size_t(objects().count()), 0);
-    }
-    for (int a = object; a >= 0; a = objects().type(a).parent) {
-        w.by_type[std::size_t(a)].push_back(in);
-        ++w.live_count[std::size_t(a)];
-    }
-    ++w.stats.created;
-    ++w.live_total;
-    in->pre_create();
-    in->create();
-    if (!in->dead) grid_insert(in); // after Create, which may set the sprite, scale or position
-    return in;
-}
-
-Instance* instance_create_layer(double x, double y, int layer, int object) {
-    double depth = 0;
-    if (!layer_exists(layer)) {
-        warn_once("instance_create_layer: layer " + std::to_string(layer) +
-                  " is not in this room; using depth 0");
-        layer = -1;
-    } else {
-        depth = layer_get_depth(layer);
-    }
-    return create_instance(x, y, object, depth, layer);
-}
-
-Instance* instance_create_depth(double x, double y, double depth, int object) {
-    return create_instance(x, y, object, depth, -1);
-}
-
-static void mark_dead(Instance* in) {
-    World& w = world();
-    in->dead = true;
-    for (int a = in->object_index; a >= 0; a = objects().type(a).parent) --w.live_count[std::size_t(a)];
-    --w.live_total;
-    w.any_dead = true;
-}
-
-static void run_clean_up(Instance* in) {
-    if (in->cleaned) return;
-    in->cleaned = true;
-    ++world().stats.cleaned;
-    in->clean_up();
-}
-
-void instance_destroy(Instance* in) {
-    if (!in || in->dead) return;
-    mark_dead(in);
-    in->destroy();
-    run_clean_up(in);
-}
-
-void instance_destroy(int id_or_object) {
-    for_each(id_or_object, [](Instance& i) { instance_destroy(&i); });
-}
-
-Instance* find(int id) {
-    auto& m = world().by_id;
-    auto it = m.find(id);
-    return (it == m.end() || it->second->dead) ? nullptr : it->second;
-}
-
-static bool is_object(int v) { return v >= 0 && v < objects().count(); }
-
-bool instance_exists(int v) {
-    if (v >= kFirstInstanceId) return find(v) != nullptr;
-    if (v == all) return instance_number(all) > 0;
-    return is_object(v) && instance_number(v) > 0;
-}
-
-int instance_number(int object) {
-    World& w = world();
-    if (object == all) return w.live_total;
-    if (!is_object(object) || std::size_t(object) >= w.live_count.size()) return 0;
-    return w.live_count[std::size_t(object)];
-}
-
-void for_each(int v, const std::function<void(Instance&)>& fn) {
-    World& w = world();
-    if (v >= kFirstInstanceId) {
-        if (Instance* in = find(v)) fn(*in);
-        return;
-    }
-    if (v == all) {
-        each_live(fn);
-        return;
-    }
-    if (!is_object(v) || std::size_t(v) >= w.by_type.size()) return;
-    const auto& list = w.by_type[std::size_t(v)];
-    std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Instance* in = w.by_type[std::size_t(v)][i];
-        if (!in->dead) fn(*in);
-    }
-}
-
-Instance* first(int object) { return instance_find(object, 0); }
-
-Instance* instance_find(int object, int n) {
-    World& w = world();
-    if (!is_object(object) || std::size_t(object) >= w.by_type.size() || n < 0) return nullptr;
-    for (Instance* in : w.by_type[std::size_t(object)])
-        if (!in->dead && n-- == 0) return in;
-    return nullptr;
-}
-
-Instance* instance_nearest(double x, double y, int object) {
-    Instance* best = nullptr;
-    double bd = 0;
-    for_each(object, [&](Instance& i) {
-        double d = point_distance(x, y, i.x, i.y);
-        if (!best || d < bd) best = &i, bd = d;
-    });
-    return best;
-}
-
-const WorldStats& world_stats() {
-    World& w = world();
-    w.stats.instances = instance_number(all);
-    return w.stats;
-}
-
-std::vector<Instance*> world_instances() {
-    std::vector<Instance*> out;
-    for (auto& i : world().instances)
-        if (!i->dead) out.push_back(i.get());
-    return out;
-}
-
 // ---- the step ----------------------------------------------------------------------------------
-
-static void sweep() {
-    World& w = world();
-    if (!w.any_dead) return;
-    w.any_dead = false;
-    for (auto& list : w.by_type)
-        list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->dead; }), list.end());
-    for (auto& i : w.instances)
-        if (i->dead) w.by_id.erase(i->id);
-    w.instances.erase(std::remove_if(w.instances.begin(), w.instances.end(),
-                                     [](const std::unique_ptr<Instance>& i) { return i->dead; }),
-                      w.instances.end());
-    w.grid_phase = -1;
-}
 
 static void build_room(int r) {
     World& w = world();
@@ -230,7 +55,7 @@ static void build_room(int r) {
         i->layer = layer_get_id(name);
         if (i->layer >= 0) i->depth = layer_get_depth(i->layer);
     }
-    w.grid_phase = -1;
+    w.broad.invalidate();
     for (const auto& p : def.instances) {
         Instance* in = instance_create_layer(p.x, p.y, layer_get_id(p.layer), p.object);
         if (in && !p.code.empty()) w.codes[p.code](*in);
@@ -267,10 +92,9 @@ static void advance_animation(Instance& i) {
     if (i.image_index < 0) i.image_index += n * std::ceil(-i.image_index / n);
 }
 
-static bool outside(const Instance& i) {
+static bool outside(const Instance& i, double w, double h) {
     Box b;
-    double w = room_width(), h = room_height();
-    if (instance_bbox(i, b)) return b.r < 0 || b.l > w || b.b < 0 || b.t > h;
+    if (box_now(i, b)) return b.r < 0 || b.l > w || b.b < 0 || b.t > h;
     return i.x < 0 || i.x > w || i.y < 0 || i.y > h;
 }
 
@@ -288,6 +112,7 @@ void world_step() {
     next_phase();
     each_live([](Instance& i) {
         for (int a = 0; a < 12 && !i.dead; ++a) {
+            if (i.alarm[std::size_t(a)] <= -1) continue; // off, the common case: trunc stays below 0
             double v = std::trunc(i.alarm[std::size_t(a)]);
             if (v < 0) continue;
             v -= 1;
@@ -328,8 +153,9 @@ void world_step() {
             i.y += lengthdir_y(i.speed, i.direction);
         }
     });
-    each_live([](Instance& i) {
-        bool out = outside(i);
+    const double room_w = room_width(), room_h = room_height();
+    each_live([&](Instance& i) {
+        bool out = outside(i, room_w, room_h);
         if (out && !i.was_outside) {
             i.was_outside = true;
             i.outside_room();
@@ -350,25 +176,29 @@ void world_draw() {
     draw_clear(room_def(w.current).colour);
     // Everything drawn at a depth: layer backgrounds, particle systems and visible instances,
     // highest depth first; within a depth backgrounds, then systems, then instances in creation order.
-    struct Item {
-        double depth;
-        int kind; // 0 background, 1 particle system, 2 instance
-        int index;
-        Instance* inst;
-    };
-    std::vector<Item> items;
-    items.reserve(w.instances.size() + w.layers.size() + 4);
-    for (const auto& l : w.layers)
-        if (l.background >= 0) items.push_back({l.depth, 0, l.background, nullptr});
-    for (int ps : part_system_list()) items.push_back({part_system_get_depth(ps), 1, ps, nullptr});
+    const bool shown = draw_output(); // backgrounds and particles are only pixels
+    std::vector<DrawItem>& items = w.draw_items;
+    items.clear();
+    if (shown) {
+        for (const auto& l : w.layers)
+            if (l.background >= 0) items.push_back({l.depth, 0, int(items.size()), l.background, nullptr});
+        for (int ps : part_system_list())
+            items.push_back({part_system_get_depth(ps), 1, int(items.size()), ps, nullptr});
+    }
+    // Room for every instance at once, then filled in place: the list is rebuilt every frame.
+    std::size_t n = items.size();
+    items.resize(n + w.instances.size());
     for (auto& i : w.instances)
-        if (!i->dead && i->visible) items.push_back({i->depth, 2, 0, i.get()});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (!i->dead && i->visible) items[n] = {i->depth, 2, int(n), 0, i.get()}, ++n;
+    items.resize(n);
+    // The place in the list breaks ties, so the order is that of a stable sort without its buffer.
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.depth != b.depth) return a.depth > b.depth;
-        return a.kind < b.kind;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.seq < b.seq;
     });
     next_phase();
-    for (const Item& it : items) {
+    for (const DrawItem& it : items) {
         if (it.kind == 0)
             draw_sprite_raw(it.index, 0, 0, 0, 1, 1, 0, c_white, 1);
         else if (it.kind == 1)

@@ -118,8 +118,16 @@ bool instance_bbox_at(const Instance& inst, double x, double y, Box& out);
 // All live instances of `object` (and its descendants) in creation order, as of the call.
 // Instances created during the loop are not visited; destroyed ones are skipped.
 void for_each(int id_or_object, const std::function<void(Instance&)>& fn);
+// The list of an object and its descendants' instances in creation order, dead ones included until
+// the sweep; null when none was ever made. It stays in place while instances come and go.
+const std::vector<Instance*>* family_list(int object);
 template <class T, class F> void with(F&& fn) {
-    for_each(T::type, [&](Instance& i) { fn(static_cast<T&>(i)); });
+    const std::vector<Instance*>* list = family_list(T::type);
+    if (!list) return;
+    for (std::size_t i = 0, n = list->size(); i < n; ++i) {
+        Instance* in = (*list)[i];
+        if (!in->dead) fn(static_cast<T&>(*in));
+    }
 }
 template <class F> void with(int id_or_object, F&& fn) { for_each(id_or_object, fn); }
 // First live instance of T in creation order ("reading a variable through an object"), or null.

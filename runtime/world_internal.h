@@ -1,11 +1,14 @@
-// The world's private state, shared by the world, its rooms and its collision queries.
+// The world's private state, shared by the step, the instance store, the rooms and the collision
+// queries.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "broad_phase.h"
 #include "world.h"
 
 namespace rt {
@@ -30,33 +33,13 @@ struct RoomViews {
     } views[8];
 };
 
-// Uniform grid over the room indexing instance boxes for the collision queries. It is rebuilt
-// lazily at the first query of each event phase; instances created meanwhile are added at once.
-// Queries widen their search by kMove, so an instance that moved that far since the rebuild is still
-// found; the exact test always uses current positions.
-struct SpatialGrid {
-    static constexpr double kCell = 64;
-    // How far an instance may move within one event phase and still be found by the grid.
-    static constexpr double kMove = 32;
-    int cols = 0, rows = 0;
-    // Cell c holds items[start[c] .. start[c + 1]): one flat array, rebuilt without allocating.
-    std::vector<int> start;
-    // Each entry keeps the box and type it had at the rebuild, so most candidates are turned away
-    // without touching the instance itself.
-    struct Entry {
-        double l, t, r, b;
-        Instance* in;
-        int object;
-    };
-    std::vector<Entry> items;
-    std::vector<Instance*> extra; // created since the last rebuild, checked by every query
-    std::vector<int> spans;       // rebuild scratch: per boxed instance its cell range
-    std::vector<Entry> boxed;     // rebuild scratch: the instances that have a box
-    void build(const std::vector<std::unique_ptr<Instance>>& instances, int w, int h);
-    void insert(Instance* in) { extra.push_back(in); }
-    template <class F> void visit(double l, double t, double r, double b, F&& fn) const;
-    int cell_x(double x) const;
-    int cell_y(double y) const;
+// One thing drawn at a depth: a layer background, a particle system or a visible instance.
+struct DrawItem {
+    double depth;
+    int kind; // 0 background, 1 particle system, 2 instance
+    int seq;  // place in the list before sorting
+    int index;
+    Instance* inst;
 };
 
 struct World {
@@ -69,9 +52,11 @@ struct World {
 
     std::vector<std::unique_ptr<Instance>> instances; // creation order; dead ones until the sweep
     std::unordered_map<int, Instance*> by_id;
-    std::vector<std::vector<Instance*>> by_type; // per type, its instances and its descendants'
-    std::vector<int> live_count;                 // per type, live instances including descendants
-    int live_total = 0;                          // every live instance
+    // Per type, its instances and its descendants'. A deque, so a list stays where it is when types
+    // registered later make room for theirs (`with` loops hold on to a list).
+    std::deque<std::vector<Instance*>> by_type;
+    std::vector<int> live_count; // per type, live instances including descendants
+    int live_total = 0;          // every live instance
     int next_id = kFirstInstanceId;
     bool any_dead = false;
 
@@ -81,13 +66,21 @@ struct World {
     WorldStats stats;
     std::unordered_map<std::string, CreationCode> codes;
 
-    SpatialGrid grid;
-    long long phase = 0;       // bumped at every event phase
-    long long grid_phase = -1; // phase the grid was built in, -1 when stale
+    BroadPhase broad;
+    std::vector<DrawItem> draw_items; // world_draw's list, kept to save allocating it every frame
+    long long phase = 0;              // bumped at every event phase
 };
 
-World& world();
-void grid_insert(Instance* in);
+// One world for the process; a plain object rather than a function's static, as it is reached on
+// every event and every query.
+extern World the_world;
+inline World& world() { return the_world; }
+
 void warn_once(const std::string& what); // one warning line per distinct message
+
+// The instance store's side of the step and of room changes (world_store.cpp).
+void mark_dead(Instance* in);
+void run_clean_up(Instance* in);
+void sweep(); // removes the dead instances
 
 } // namespace rt

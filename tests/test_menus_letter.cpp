@@ -1,4 +1,5 @@
 // The grandfather's letter and the credits.
+#include "game/menus/buttons.h"
 #include "game/menus/letter.h"
 #include "runtime/audio.h"
 #include "test_flow_fixture.h"
@@ -38,7 +39,11 @@ TEST_F(LetterTest, PageTwoStaysPutAndPlaysThePageSound) {
     EXPECT_EQ(page->text.rfind(" (cont.)", 0), 0u);
 }
 
-TEST_F(LetterTest, BothPagesFitTheLetterSheet) {
+// Text keeps this many clear pixels from the edge of the paper it is written on.
+constexpr int kMargin = 6;
+
+TEST_F(LetterTest, BothPagesKeepTheirTextInsideTheSheet) {
+    const rt::Sprite& sheet = rt::sprite_get(spr_letter);
     for (int room : {room_intro, room_intro1}) {
         SCOPED_TRACE(room);
         start(room);
@@ -47,15 +52,18 @@ TEST_F(LetterTest, BothPagesFitTheLetterSheet) {
         rt::Instance* page = rt::first(room == room_intro ? obj_intro::type : obj_intro1::type);
         rt::draw_clear(0);
         rt::draw_self(*page);
-        auto sheet = pixels();
+        auto paper = pixels();
         page->draw();
-        auto ink = flowtest::diff_bounds(sheet, pixels());
+        auto ink = flowtest::diff_bounds(paper, pixels());
         ASSERT_GT(ink.count, 0);
-        const int x = int(std::floor(page->x)), y = int(std::floor(page->y));
-        EXPECT_GE(ink.l, x + 5);
-        EXPECT_LE(ink.r, x + 305 - 2);
-        EXPECT_GE(ink.t, y + 5);
-        EXPECT_LE(ink.b, y + 420 - 8) << "the text runs off the bottom of the sheet";
+        // The paper's outermost columns and rows (the last ones are its shaded edge).
+        const int left = int(std::floor(page->x)) - sheet.xorigin,
+                  top = int(std::floor(page->y)) - sheet.yorigin;
+        const int right = left + sheet.width - 1, bottom = top + sheet.height - 1;
+        EXPECT_GE(ink.l - left, kMargin);
+        EXPECT_GE(right - ink.r, kMargin) << "a line runs up to the right edge of the sheet";
+        EXPECT_GE(ink.t - top, kMargin);
+        EXPECT_GE(bottom - ink.b, kMargin) << "the text runs off the bottom of the sheet";
         canvas_close();
         rt::world_shutdown();
     }
@@ -82,12 +90,17 @@ TEST_F(LetterTest, CreditsHaveTwentyFourLinesWithTheirRulersAndHeadings) {
     for (const auto& l : lines) EXPECT_LE(l.size(), 140u) << l;
     std::string all;
     for (const auto& l : lines) all += l + "\n";
-    for (const char* source : {"fonts-dotgothic16", "fonts-spleen", "fonts-terminus", "fonts-comic-neue",
-                               "OFL", "BSD", "Nightacre team"})
+    // Every font package the game loads is credited.
+    rt::GameDef game = nightacre_game();
+    for (const auto& def : game.fonts) EXPECT_NE(all.find(def.package), std::string::npos) << def.package;
+    for (const char* source : {"OFL", "BSD", "Nightacre team"})
         EXPECT_NE(all.find(source), std::string::npos) << source;
 }
 
-TEST_F(LetterTest, CreditsDrawEveryLineTwelvePixelsApartInsideTheView) {
+// The parchment's inner ruled line, 13 px in from every edge of the room.
+constexpr int kParchmentRule = 13;
+
+TEST_F(LetterTest, CreditsSpreadOverTheParchmentOneLineApartInsideItsRule) {
     start(room_credits);
     auto* credit = rt::first<obj_credit>();
     ASSERT_NE(credit, nullptr);
@@ -95,19 +108,45 @@ TEST_F(LetterTest, CreditsDrawEveryLineTwelvePixelsApartInsideTheView) {
     rt::draw_log_enable(true);
     credit->draw();
     rt::draw_log_enable(false);
+    const int x = int(credit->x), y = int(credit->y);
     for (int i = 0; i < 24; ++i) {
-        std::string line =
-            "text 48 " + std::to_string(24 + 12 * (i + 1)) + " " + credit->text[std::size_t(i)];
+        std::string line = "text " + std::to_string(x) + " " +
+                           std::to_string(y + kCreditLineSpacing * (i + 1)) + " " +
+                           credit->text[std::size_t(i)];
         EXPECT_NE(rt::draw_log().find(line), std::string::npos) << line;
     }
     canvas_open();
     rt::draw_clear(16777215);
     auto paper = pixels();
+    // Line by line: each stays inside the rule and clear of the next line.
+    int previous_bottom = -1;
+    for (int i = 0; i < 24; ++i) {
+        const std::string& text = credit->text[std::size_t(i)];
+        if (text.find_first_not_of(' ') == std::string::npos) continue;
+        rt::draw_clear(16777215);
+        rt::draw_set_font(fnt_credits);
+        rt::draw_set_colour(0);
+        rt::draw_set_halign(rt::fa_left);
+        rt::draw_set_valign(rt::fa_top);
+        rt::draw_text(x, y + kCreditLineSpacing * (i + 1), text);
+        auto ink = flowtest::diff_bounds(paper, pixels());
+        SCOPED_TRACE(text);
+        EXPECT_GE(ink.l - kParchmentRule, kMargin);
+        EXPECT_GE(960 - 1 - kParchmentRule - ink.r, kMargin);
+        EXPECT_GT(ink.t, previous_bottom + 1) << "touches the line above";
+        previous_bottom = ink.b;
+    }
+    rt::draw_clear(16777215);
     credit->draw();
     auto ink = flowtest::diff_bounds(paper, pixels());
-    EXPECT_GE(ink.l, 48);
-    EXPECT_LT(ink.r, 960 - 8);
-    EXPECT_LT(ink.b, 440); // above the button
+    auto* button = rt::first<obj_button>();
+    ASSERT_NE(button, nullptr);
+    const int band_top = kParchmentRule, band_bottom = int(button->y); // the parchment above its button
+    EXPECT_GE(ink.t - band_top, kMargin);
+    EXPECT_GE(band_bottom - ink.b, kMargin) << "the credits run into the button";
+    // Spread over the parchment, not crowded into its top.
+    EXPECT_GE(ink.b - ink.t, (band_bottom - band_top) * 85 / 100);
+    EXPECT_LT(std::abs((ink.t - band_top) - (band_bottom - ink.b)), 12) << "the credits sit off centre";
 }
 
 } // namespace

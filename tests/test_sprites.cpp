@@ -218,7 +218,7 @@ TEST_F(BuiltSprites, KeyMeasurementsMatchTheGame) {
         {"spr_button", 160, 36, 80, 0, 1, 0, Box},
         {"spr_button_plus", 36, 36, 18, 0, 1, 0, Box},
         {"spr_button_minus", 36, 36, 18, 0, 1, 0, Box},
-        {"spr_letter", 305, 420, 0, 0, 1, 0, None},
+        {"spr_letter", 308, 420, 1, 0, 1, 0, None},
         {"bg_farm", 960, 512, 0, 0, 1, 0, None},
         {"bg_menu", 960, 512, 0, 0, 1, 0, None},
         {"bg_desk", 960, 512, 0, 0, 1, 0, None},

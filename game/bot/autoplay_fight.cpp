@@ -76,26 +76,65 @@ const std::vector<rt::Box>& plant_boxes() {
     return beds;
 }
 
+// Whether the sample at distance t along the line lies in the area: the same sum and compare as the
+// walk along the line would make, so the answer is the same to the last bit.
+struct Sampler {
+    double x0, y0, ux, uy;
+    double x(double t) const { return x0 + ux * t; }
+    double y(double t) const { return y0 + uy * t; }
+};
+
+// A sample number from a real, held within -1 .. last + 1 (a real outside, or not a number, is
+// clamped rather than converted).
+int sample_index(double v, int last) {
+    if (!(v > -1)) return -1;
+    if (!(v < last + 1)) return last + 1;
+    return int(v);
+}
+
+// Narrows k0 .. k1 to the samples (every 5 px from 0 to `last`) that can fall in the open span
+// (lo, hi) of one axis: the stretch of t worked out directly, one sample wider on each side for
+// rounding.
+void sample_span(double p0, double u, double lo, double hi, int last, int& k0, int& k1) {
+    if (u == 0) {
+        if (!(p0 > lo && p0 < hi)) k0 = 1, k1 = 0;
+        return;
+    }
+    double ta = (lo - p0) / u, tb = (hi - p0) / u;
+    if (ta > tb) std::swap(ta, tb);
+    k0 = std::max(k0, sample_index(std::floor(ta / 5) - 1, last));
+    k1 = std::min(k1, sample_index(std::ceil(tb / 5) + 1, last));
+}
+
+// Whether any sample in the box (l, t, r, b), open on every side, exists.
+bool samples_hit(const Sampler& s, int last, double l, double t, double r, double b) {
+    int k0 = 0, k1 = last;
+    sample_span(s.x0, s.ux, l, r, last, k0, k1);
+    sample_span(s.y0, s.uy, t, b, last, k0, k1);
+    for (int k = std::max(k0, 0); k <= std::min(k1, last); ++k) {
+        double x = s.x(5.0 * k), y = s.y(5.0 * k);
+        if (x > l && x < r && y > t && y < b) return true;
+    }
+    return false;
+}
+
+// The line is sampled every 5 px up to `past` beyond (x1, y1); it is clear when no sample lies in a
+// plant's box or in the strip above the crates (y < 78, 286 < x < 738).
 bool clear_line(double x0, double y0, double x1, double y1, double past) {
     double len = std::max(rt::point_distance(x0, y0, x1, y1), 1.0);
     double ux = (x1 - x0) / len, uy = (y1 - y0) / len;
     double end = len + past;
-    // Only boxes the sampled stretch can reach need the point by point test.
+    // Only boxes the sampled stretch can reach need the sample by sample test.
     double ex = x0 + ux * end, ey = y0 + uy * end;
     double lx = std::min(x0, ex), hx = std::max(x0, ex), ly = std::min(y0, ey), hy = std::max(y0, ey);
-    std::vector<const rt::Box*> near;
+    const Sampler s{x0, y0, ux, uy};
+    int last = int(end / 5);      // end is at least 1
+    if (5.0 * last > end) --last; // the walk stops at the last multiple of 5 not past the end
+    if (ly < 78 && lx < 738 && hx > 286 && samples_hit(s, last, 286, -1e300, 738, 78)) return false;
     for (const rt::Box& b : plant_boxes())
-        if (b.l < hx && lx < b.r && b.t < hy && ly < b.b) near.push_back(&b);
-    const bool strip = ly < 78 && lx < 738 && hx > 286; // the stretch can reach the crate strip
-    if (near.empty() && !strip) return true;
-    bool clear = true;
-    for (double t = 0; t <= end && clear; t += 5) {
-        double x = x0 + ux * t, y = y0 + uy * t;
-        if (y < 78 && x > 286 && x < 738) clear = false;
-        for (const rt::Box* b : near)
-            if (x > b->l && x < b->r && y > b->t && y < b->b) clear = false;
-    }
-    return clear;
+        if (b.l < hx && lx < b.r && b.t < hy && ly < b.b && samples_hit(s, last, b.l, b.t, b.r, b.b))
+            return false;
+    return true;
 }
 
 // Walking distance along the walkway, the corridor and the open field.
@@ -238,22 +277,36 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
         for (double x = 40; x <= 920; x += 40) spots.push_back({x, farm::kLaneY});
         spots.push_back({goal_x_, goal_y_});
         double bc = 1e18;
-        for (auto [cx, cy] : spots) {
-            bool lane = cy <= farm::kLaneMaxY;
-            double d = rt::point_distance(cx, cy, tgt->x, tgt->y);
-            double c = walk_length(p.x, p.y, cx, cy) / 3;
-            double z = lane && cx > 280 && cx < 744 ? 10 : 32;
-            if (pick != 1 && !clear_line(cx, cy - 20 - z, tx, ty, 40)) c += 400;
-            if (d < lo) c += (lo - d) * 2;
-            if (d > hi) c += d - hi;
-            c += lane ? 40 : (466 - cy) * 0.15;
-            c += rt::point_distance(cx, cy, goal_x_, goal_y_) * 0.2;
-            rt::with<par_enemy>([&, cx = cx, cy = cy](par_enemy& e) {
-                double de = rt::point_distance(cx, cy, e.x, e.y);
-                double keep = e.object_index == obj_enemy_hulk_shotgun::type ? 180 : 100;
-                if (&e != tgt && de < keep) c += (keep - de) * 2;
-            });
-            if (c < bc) bc = c, gx = cx, gy = cy;
+        for (const auto& spot : spots) {
+            const double cx = spot.first, cy = spot.second; // plain copies: lambdas capture them
+            const bool lane = cy <= farm::kLaneMaxY;
+            // The spot's cost, summed in one fixed order; a blocked line of fire adds 400 after the walk.
+            // Rounded sums only grow with what is added, so a spot no cheaper than the best part way
+            // through cannot win: its line of fire need not be traced nor the other aliens weighed.
+            auto cost = [&](bool blocked) {
+                double d = rt::point_distance(cx, cy, tgt->x, tgt->y);
+                double c = walk_length(p.x, p.y, cx, cy) / 3;
+                if (blocked) c += 400;
+                if (d < lo) c += (lo - d) * 2;
+                if (d > hi) c += d - hi;
+                c += lane ? 40 : (466 - cy) * 0.15;
+                c += rt::point_distance(cx, cy, goal_x_, goal_y_) * 0.2;
+                if (!(c < bc)) return c;
+                rt::with<par_enemy>([&](par_enemy& e) {
+                    double de = rt::point_distance(cx, cy, e.x, e.y);
+                    double keep = e.object_index == obj_enemy_hulk_shotgun::type ? 180 : 100;
+                    if (&e != tgt && de < keep) c += (keep - de) * 2;
+                });
+                return c;
+            };
+            double c = cost(false);
+            if (!(c < bc)) continue;
+            const double z = lane && cx > 280 && cx < 744 ? 10 : 32;
+            if (pick != 1 && !clear_line(cx, cy - 20 - z, tx, ty, 40)) {
+                c = cost(true);
+                if (!(c < bc)) continue;
+            }
+            bc = c, gx = cx, gy = cy;
         }
     }
     goal_x_ = gx, goal_y_ = gy;

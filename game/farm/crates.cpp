@@ -85,7 +85,7 @@ void scr_draw_crate(rt::Instance& self) {
         rt::draw_set_halign(rt::fa_center);
         rt::draw_set_font(fnt_crate_name);
         rt::draw_set_colour(rt::c_lime);
-        rt::draw_text(c.x, c.y - 46, rt::string(c.showName));
+        if (rt::draw_output()) rt::draw_text(c.x, c.y - 46, rt::string(c.showName));
     } else {
         c.image_blend = rt::c_white;
     }
@@ -99,9 +99,11 @@ void scr_draw_crate(rt::Instance& self) {
         rt::draw_set_halign(rt::fa_center);
         rt::draw_set_font(fnt_crate_cost);
         rt::draw_set_colour(rt::c_lime);
-        std::string cost("$"); // appended: GCC 12 at -O3 warns falsely on "$" + text
-        cost += rt::string(c.showCost);
-        rt::draw_text(c.x, c.y - 32, cost);
+        if (rt::draw_output()) {
+            std::string cost("$"); // appended: GCC 12 at -O3 warns falsely on "$" + text
+            cost += rt::string(c.showCost);
+            rt::draw_text(c.x, c.y - 32, cost);
+        }
     }
     rt::draw_set_halign(rt::fa_left);
     rt::draw_set_valign(rt::fa_middle);

@@ -39,9 +39,11 @@ void scr_draw_stats(rt::Instance&) {
     rt::draw_set_valign(rt::fa_top);
     rt::draw_set_halign(rt::fa_left);
     rt::draw_set_font(fnt_money);
-    draw_passes(750, -5, hud_money_text(lc->money), day);
+    // The texts are made only when they can be seen; the passes still leave the draw colour as ever.
+    const bool shown = rt::draw_output();
+    draw_passes(750, -5, shown ? hud_money_text(lc->money) : std::string(), day);
     rt::draw_set_halign(rt::fa_right);
-    draw_passes(220, -5, hud_day_text(lc->dayNumber), day);
+    draw_passes(220, -5, shown ? hud_day_text(lc->dayNumber) : std::string(), day);
     rt::draw_set_valign(rt::fa_middle);
     rt::draw_set_font(-1);
     rt::draw_set_halign(rt::fa_left);

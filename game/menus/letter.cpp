@@ -47,25 +47,22 @@ const std::vector<std::string>& credit_lines() {
     static const std::vector<std::string> lines{
         std::string(79, '-') + " ",
         "Gun sounds (revolver to minigun, shotguns): synthesised from our own recipes by the Nightacre team",
-        "Licence: made for this game and released with it; credits font Terminus (Debian fonts-terminus, "
-        "OFL)",
+        "Licence: made for this game and released with it; buttons, prices and credits in Terminus (OFL)",
         "Hosted with the game's source, assets/sounds, rendered at build time by the game's own synthesiser",
         std::string(79, '-') + " ",
-        "Interface, melee and water-splash sounds (bonk, pitchfork, axe, chainsaw, splash, plant): the "
-        "Nightacre team",
-        "Buttons, HUD and end screens in DotGothic16 (fonts-dotgothic16, OFL); crate labels, ammo in Spleen "
-        "(fonts-spleen, BSD)",
+        "Interface, melee and splash sounds (bonk, pitchfork, axe, chainsaw, splash, plant): the Nightacre "
+        "team",
+        "HUD, end screens, crate labels and ammunition in Spleen (fonts-spleen, BSD); Terminus: "
+        "fonts-terminus",
         "Hosted with the game's source, assets/sounds; the fonts are installed from the Debian archive",
         std::string(79, '-') + " ",
-        "Page-turn and alien-gun sounds (letter page, plasma shots, alien squeaks): synthesised by the "
-        "Nightacre team",
-        "Licence: made for this game and released with it; letter in Comic Neue (fonts-comic-neue, OFL), "
-        "prices in Terminus (OFL)",
+        "Page-turn and alien-gun sounds (letter page, plasma shots, alien squeaks): synthesised by the team",
+        "Licence: made for this game and released with it; the letter in Comic Neue (fonts-comic-neue, OFL)",
         "Hosted with the game's source, assets/sounds; fonts from their Debian packages",
         std::string(82, '='),
         " ",
-        "All six tracks are written as scores (assets/music) and synthesised at build time by the "
-        "Nightacre team",
+        "All six tracks are written as scores (assets/music) and synthesised at build time by the Nightacre "
+        "team",
         "- CHIPTUNE -",
         "Chipunch - the Nightacre team - made for this game, released with it",
         "Square Wave - the Nightacre team - made for this game, released with it",
@@ -136,7 +133,7 @@ void obj_credit::draw() {
     rt::draw_set_font(fnt_credits);
     rt::draw_set_valign(rt::fa_top);
     rt::draw_set_halign(int(align));
-    for (int i = 0; i < n; ++i) rt::draw_text(x, y + 12 * (i + 1), text[std::size_t(i)]);
+    for (int i = 0; i < n; ++i) rt::draw_text(x, y + kCreditLineSpacing * (i + 1), text[std::size_t(i)]);
     rt::draw_set_colour(16777215);
     rt::draw_set_halign(rt::fa_left);
 }

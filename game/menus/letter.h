@@ -27,7 +27,7 @@ struct obj_intro1 : rt::Instance {
     void visit(rt::VarSink& v) override;
 };
 
-// The attribution lines, 12 px apart below the instance.
+// The attribution lines, one credits-font line apart below the instance.
 struct obj_credit : rt::Instance {
     NA_OBJECT(obj_credit)
     std::vector<std::string> text; // the credit lines, index 0 first
@@ -36,6 +36,9 @@ struct obj_credit : rt::Instance {
     void draw() override;
     void visit(rt::VarSink& v) override;
 };
+
+// The credits font's own line height: the 24 lines then span the parchment above its button.
+constexpr int kCreditLineSpacing = 16;
 
 extern const char* const kLetterPage1;
 extern const char* const kLetterPage2;

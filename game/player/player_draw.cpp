@@ -89,7 +89,7 @@ void scr_draw_equipped(rt::Instance& self) {
             rt::draw_set_colour(rt::c_teal);
             rt::draw_circle(xx - 13, yy - 20, 6, false);
             rt::draw_set_colour(rt::req(p->gunEquipped, t) ? rt::c_white : rt::c_lime);
-            rt::draw_text(xx - 16, yy - 20, rt::string(t));
+            if (rt::draw_output()) rt::draw_text(xx - 16, yy - 20, rt::string(t));
         }
         xx += 32;
     }

@@ -60,7 +60,8 @@ void draw_ammo(rt::Instance& self, const Display& d) {
     rt::draw_set_halign(rt::fa_left);
     const double off = s > 0 ? -35 : 0;
     rt::draw_set_colour(d.text);
-    rt::draw_text(x0 + off, yy + 6, rt::string(o->ammo[t]) + "/" + rt::string(o->ammoMax[t]));
+    if (rt::draw_output())
+        rt::draw_text(x0 + off, yy + 6, rt::string(o->ammo[t]) + "/" + rt::string(o->ammoMax[t]));
 }
 
 } // namespace

@@ -18,8 +18,21 @@
 
 namespace {
 
-// Draws each world object once, back to front by y + z.
+void draw_world_object(par_gameobject& o) {
+    if (o.drawScript == nullptr)
+        scr_draw_gameobject(o);
+    else
+        o.drawScript(o);
+}
+
+// Draws each world object once, back to front by y + z. With nothing to show, the order is only
+// for pixels, so the objects' draw scripts (which also mark crates unselected, tint plants...) run
+// in creation order without the sort; the random numbers they take for jitter are as many either way.
 void draw_sorted_world(int grid, int n) {
+    if (!rt::draw_output()) {
+        rt::with<par_gameobject>([](par_gameobject& o) { draw_world_object(o); });
+        return;
+    }
     // Creation order fills the rows and the sort is stable, so equal keys keep one order.
     int i = 0;
     rt::with<par_gameobject>([&](par_gameobject& o) {
@@ -29,13 +42,8 @@ void draw_sorted_world(int grid, int n) {
     });
     rt::ds_grid_sort(grid, 1, true);
     for (int row = 0; row < n; ++row) {
-        rt::with(int(rt::ds_grid_get(grid, 0, row)), [](rt::Instance& inst) {
-            auto& o = static_cast<par_gameobject&>(inst);
-            if (o.drawScript == nullptr)
-                scr_draw_gameobject(o);
-            else
-                o.drawScript(o);
-        });
+        rt::with(int(rt::ds_grid_get(grid, 0, row)),
+                 [](rt::Instance& inst) { draw_world_object(static_cast<par_gameobject&>(inst)); });
     }
     rt::ds_grid_clear(grid, 0);
 }
@@ -65,8 +73,8 @@ void obj_drawcontroller::draw() {
     rt::ds_grid_resize(dsgDrawGrid, 2, n);
 
     // Without a level controller there is no tint to show, so the sheet is left out.
-    if (auto* lc = rt::first<obj_levelcontroller>())
-        rt::draw_sprite_ext(*this, spr_nightfilter, -1, 0, 0, 1, 1, 0, lc->nightColor, lc->nightAlpha);
+    auto* lc = rt::draw_output() ? rt::first<obj_levelcontroller>() : nullptr;
+    if (lc) rt::draw_sprite_ext(*this, spr_nightfilter, -1, 0, 0, 1, 1, 0, lc->nightColor, lc->nightAlpha);
 
     rt::with<obj_clock>([](obj_clock& c) {
         if (c.drawScript) c.drawScript(c);

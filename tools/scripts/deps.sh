@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, test and run, when any is missing.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev fonts-dotgothic16 fonts-spleen fonts-terminus fonts-comic-neue
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libfontconfig-dev libfreetype-dev libpng-dev
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-spleen fonts-terminus fonts-comic-neue
   xvfb xauth desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,101 @@
+// The per-family grids of the collision queries: a counting sort of the family's boxes into cells.
+#include "broad_phase.h"
+
+#include "mask_box.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rt {
+
+int FamilyGrid::cell_x(double x) const { return std::clamp(int(std::floor(x / kCell)), 0, cols - 1); }
+int FamilyGrid::cell_y(double y) const { return std::clamp(int(std::floor(y / kCell)), 0, rows - 1); }
+
+// Count per cell, prefix sums, then fill; the vectors keep their capacity from build to build.
+void FamilyGrid::build(const std::vector<Instance*>& members, int w, int h, bool one_cell) {
+    flat = one_cell;
+    cols = flat ? 1 : std::max(1, int(std::ceil(w / kCell)));
+    rows = flat ? 1 : std::max(1, int(std::ceil(h / kCell)));
+    start.assign(std::size_t(cols * rows + 1), 0);
+    extra.clear();
+    spans.clear();
+    boxed.clear();
+    built_members.assign(members.begin(), members.end());
+    built_boxes.resize(members.size());
+    built_w = w, built_h = h;
+    Box b;
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        Instance* i = members[m];
+        built_boxes[m].in = nullptr;
+        if (i->dead || !box_now(*i, b)) continue;
+        built_boxes[m] = {b.l, b.t, b.r, b.b, i};
+        // Boxes far outside the room land in the edge cells, so they are still found there.
+        int x0 = cell_x(b.l), x1 = cell_x(b.r), y0 = cell_y(b.t), y1 = cell_y(b.b);
+        boxed.push_back({b.l, b.t, b.r, b.b, i});
+        spans.insert(spans.end(), {x0, x1, y0, y1});
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx) ++start[std::size_t(cy * cols + cx + 1)];
+    }
+    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    items.resize(std::size_t(start.back()));
+    cursor.assign(start.begin(), start.end() - 1);
+    for (std::size_t k = 0; k < boxed.size(); ++k) {
+        const int* sp = &spans[k * 4];
+        for (int cy = sp[2]; cy <= sp[3]; ++cy)
+            for (int cx = sp[0]; cx <= sp[1]; ++cx)
+                items[std::size_t(cursor[std::size_t(cy * cols + cx)]++)] = boxed[k];
+    }
+}
+
+bool FamilyGrid::still_matches(const std::vector<Instance*>& members, int w, int h) const {
+    if (!reusable || w != built_w || h != built_h || members.size() != built_members.size()) return false;
+    Box b;
+    for (std::size_t m = 0; m < members.size(); ++m) {
+        Instance* i = members[m];
+        if (i != built_members[m]) return false;
+        const Entry& e = built_boxes[m];
+        // One that died since keeps its entry: every query passes over the dead.
+        if (i->dead) continue;
+        const bool has = box_now(*i, b);
+        if (!e.in) {
+            if (has) return false;
+        } else if (!has || b.l != e.l || b.t != e.t || b.r != e.r || b.b != e.b) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const FamilyGrid* BroadPhase::family(int object, const std::vector<Instance*>& members, long long phase,
+                                     int w, int h) {
+    if (grids.size() <= std::size_t(object)) grids.resize(std::size_t(object) + 1);
+    auto& g = grids[std::size_t(object)];
+    if (!g) g = std::make_unique<FamilyGrid>();
+    if (g->phase == phase) return g.get();
+    const bool small = members.size() <= kScanFamilyMax;
+    if (small) {
+        if (g->asked_phase != phase) g->asked_phase = phase, g->asked = 0;
+        if (++g->asked <= kScanQueriesBeforeList) return nullptr;
+    }
+    if (g->still_matches(members, w, h)) {
+        g->phase = phase;
+        return g.get();
+    }
+    g->build(members, w, h, small);
+    g->phase = phase;
+    g->reusable = true;
+    return g.get();
+}
+
+void BroadPhase::joined(Instance* in, long long phase) {
+    for (int a = in->object_index; a >= 0; a = objects().type(a).parent)
+        if (std::size_t(a) < grids.size() && grids[std::size_t(a)] && grids[std::size_t(a)]->phase == phase)
+            grids[std::size_t(a)]->extra.push_back(in);
+}
+
+void BroadPhase::invalidate() {
+    for (auto& g : grids)
+        if (g) g->phase = -1, g->reusable = false;
+}
+
+} // namespace rt

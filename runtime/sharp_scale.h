@@ -1,0 +1,30 @@
+// The sharp scale done on the CPU in one pass, for windows without a GPU: the same picture as
+// enlarging by nearest neighbour to a whole multiple and then one smooth step down, without making
+// the enlarged picture.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace rt {
+
+class SharpScaler {
+  public:
+    // Scales src_w x src_h pixels to dst_w x dst_h as if through `whole` times the source (1: a
+    // plain smooth scale). Pixels are 32-bit with four 8-bit channels; pitches are in bytes.
+    void scale(const std::uint32_t* src, int src_pitch, int src_w, int src_h, std::uint32_t* dst,
+               int dst_pitch, int dst_w, int dst_h, int whole);
+
+  private:
+    // Per output column (and row): the first source pixel and the weight of the next one, 0 to 256.
+    struct Tap {
+        int first;
+        std::uint32_t weight;
+    };
+    static void taps(std::vector<Tap>& out, int src, int dst, int whole);
+    std::vector<Tap> cols_, rows_;
+    std::vector<std::uint32_t> row_; // a source row blended between two, reused while it repeats
+    int src_w_ = 0, src_h_ = 0, dst_w_ = 0, dst_h_ = 0, whole_ = 0;
+};
+
+} // namespace rt

@@ -1,0 +1,193 @@
+// The scaling rule for every common screen in both modes, the black bars, pointer positions mapped
+// back into the view, and the pacing of steps and drawn frames against real time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "runtime/pacing.h"
+#include "runtime/view_scale.h"
+
+using rt::FramePacer;
+using rt::ScaleMode;
+using rt::ViewLayout;
+
+namespace {
+
+struct LayoutCase {
+    int w, h;
+    ScaleMode mode;
+    ViewLayout want;
+};
+
+std::string name(const LayoutCase& c) {
+    return std::to_string(c.w) + "x" + std::to_string(c.h) +
+           (c.mode == ScaleMode::Sharp ? " sharp" : " integer");
+}
+
+} // namespace
+
+TEST(ViewScale, CommonScreensFollowTheRuleInBothModes) {
+    constexpr auto S = ScaleMode::Sharp, I = ScaleMode::Integer;
+    const LayoutCase cases[] = {
+        // Below 1x both modes fit the view down smoothly.
+        {800, 600, S, {0, 86, 800, 427, 1, true}},
+        {800, 600, I, {0, 86, 800, 427, 1, true}},
+        // 1x would fill only 75 % of the width: sharp enlarges to 2x and steps down once.
+        {1280, 1024, S, {0, 170, 1280, 683, 2, true}},
+        {1280, 1024, I, {160, 256, 960, 512, 1, false}},
+        {1366, 768, S, {0, 19, 1366, 729, 2, true}},
+        {1366, 768, I, {203, 128, 960, 512, 1, false}},
+        // 2x fills the whole width: both modes use it.
+        {1920, 1080, S, {0, 28, 1920, 1024, 2, false}},
+        {1920, 1080, I, {0, 28, 1920, 1024, 2, false}},
+        {2560, 1440, S, {0, 37, 2560, 1365, 3, true}},
+        {2560, 1440, I, {320, 208, 1920, 1024, 2, false}},
+        // A wide screen: the height runs out first, the bars stand left and right.
+        {3440, 1440, S, {370, 0, 2700, 1440, 3, true}},
+        {3440, 1440, I, {760, 208, 1920, 1024, 2, false}},
+    };
+    for (const LayoutCase& c : cases) EXPECT_EQ(rt::view_layout(c.w, c.h, c.mode), c.want) << name(c);
+}
+
+TEST(ViewScale, AWholeMultipleIsKeptWhileItFillsNinetyPercentOfTheSide) {
+    constexpr auto S = ScaleMode::Sharp;
+    const LayoutCase cases[] = {
+        {960, 512, S, {0, 0, 960, 512, 1, false}},
+        {1066, 1000, S, {53, 244, 960, 512, 1, false}}, // 960 / 1066 = 90.06 %
+        {1067, 1000, S, {0, 215, 1067, 569, 2, true}},  // 960 / 1067 = 89.97 %
+        {1000, 540, S, {20, 14, 960, 512, 1, false}},   // a window resized a little past 1x
+        {4000, 568, S, {1520, 28, 960, 512, 1, false}}, // height-bound: 512 is 90.1 % of 568
+        {4000, 569, S, {1466, 0, 1067, 569, 2, true}},  // and 89.98 % of 569
+        {959, 511, S, {0, 0, 958, 511, 1, true}},       // a window a pixel short of 1x
+    };
+    for (const LayoutCase& c : cases) EXPECT_EQ(rt::view_layout(c.w, c.h, c.mode), c.want) << name(c);
+    // A minimised window shows nothing rather than dividing by zero.
+    EXPECT_EQ(rt::view_layout(0, 0, S), ViewLayout{});
+    EXPECT_EQ(rt::view_layout(1920, 0, ScaleMode::Integer), ViewLayout{});
+}
+
+TEST(ViewScale, TheBarsAndThePictureCoverTheOutputExactlyOnce) {
+    for (auto [w, h] :
+         {std::pair{1366, 768}, {1280, 1024}, {3440, 1440}, {2560, 1440}, {1920, 1080}, {800, 600}})
+        for (ScaleMode mode : {ScaleMode::Sharp, ScaleMode::Integer}) {
+            ViewLayout l = rt::view_layout(w, h, mode);
+            std::vector<int> covered(std::size_t(w) * std::size_t(h), 0);
+            auto cover = [&](int x, int y, int rw, int rh) {
+                ASSERT_GE(rw, 0);
+                ASSERT_GE(rh, 0);
+                for (int yy = y; yy < y + rh; ++yy)
+                    for (int xx = x; xx < x + rw; ++xx) {
+                        ASSERT_TRUE(xx >= 0 && xx < w && yy >= 0 && yy < h) << xx << "," << yy;
+                        ++covered[std::size_t(yy) * std::size_t(w) + std::size_t(xx)];
+                    }
+            };
+            cover(l.x, l.y, l.w, l.h);
+            for (const rt::Rect& b : rt::letterbox_bars(l, w, h)) cover(b.x, b.y, b.w, b.h);
+            EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int n) { return n == 1; }))
+                << w << "x" << h;
+        }
+}
+
+TEST(ViewScale, PointerPositionsMapThroughBarsAndScaleIntoTheView) {
+    struct Case {
+        const char* what;
+        int out_w, out_h;
+        ScaleMode mode;
+        int window_w, window_h; // the window in its own units (half the pixels on a 2x high-DPI screen)
+        double wx, wy;
+        double vx, vy;
+    };
+    constexpr auto S = ScaleMode::Sharp, I = ScaleMode::Integer;
+    const Case cases[] = {
+        {"top-left bar clamps to the view's corner", 1366, 768, S, 1366, 768, 0, 0, 0, 0},
+        {"bottom-right corner", 1366, 768, S, 1366, 768, 1365, 767, 959, 511},
+        {"the middle", 1366, 768, S, 1366, 768, 683, 383, 480, 255},
+        {"left bar, integer mode", 1366, 768, I, 1366, 768, 100, 300, 0, 172},
+        {"right bar, integer mode", 1366, 768, I, 1366, 768, 1300, 300, 959, 172},
+        {"2x: first pixel of the picture", 1920, 1080, S, 1920, 1080, 1, 28, 0, 0},
+        {"2x: each view pixel is two screen pixels", 1920, 1080, S, 1920, 1080, 3, 29, 1, 0},
+        {"2x: below the picture", 1920, 1080, S, 1920, 1080, 500, 1079, 250, 511},
+        {"high-DPI window of half the units", 1366, 768, S, 683, 384, 341, 191, 479, 254},
+        {"high-DPI, 2x picture", 1920, 1080, I, 960, 540, 480, 270, 480, 256},
+        {"below 1x", 800, 600, S, 800, 600, 400, 300, 480, 256},
+    };
+    for (const Case& c : cases) {
+        ViewLayout l = rt::view_layout(c.out_w, c.out_h, c.mode);
+        rt::ViewPoint p = rt::view_point_from_window(c.wx, c.wy, l, c.window_w, c.window_h, c.out_w, c.out_h);
+        EXPECT_EQ(p.x, c.vx) << c.what;
+        EXPECT_EQ(p.y, c.vy) << c.what;
+    }
+}
+
+// ---- pacing ---------------------------------------------------------------------------------------
+
+namespace {
+
+struct PacedRun {
+    long long steps = 0, drawn = 0;
+    int longest_drop = 0;            // most frames dropped in a row
+    int longest_burst = 0;           // most steps run without waiting in between
+    double step_cost, draw_cost;     // seconds a step takes, and a drawn frame on top
+    double stall_at = -1, stall = 0; // one stall of the whole machine
+};
+
+// Runs the pacer against a clock that advances by what each step and frame costs.
+void simulate(PacedRun& r, double seconds) {
+    FramePacer pacer;
+    double t = 0;
+    int dropped = 0, burst = 0;
+    while (t < seconds) {
+        FramePacer::Decision d = pacer.next(t);
+        if (!d.run) {
+            ASSERT_GT(d.wait, 0);
+            t += d.wait;
+            burst = 0;
+            continue;
+        }
+        ++r.steps;
+        r.longest_burst = std::max(r.longest_burst, ++burst);
+        if (d.draw)
+            ++r.drawn, dropped = 0;
+        else
+            r.longest_drop = std::max(r.longest_drop, ++dropped);
+        t += r.step_cost + (d.draw ? r.draw_cost : 0);
+        if (r.stall_at >= 0 && t >= r.stall_at) t += r.stall, r.stall_at = -1;
+    }
+}
+
+} // namespace
+
+TEST(FramePacing, AFastMachineStepsAndDrawsSixtyTimesASecond) {
+    PacedRun r{.step_cost = 0.0005, .draw_cost = 0.004};
+    simulate(r, 10);
+    EXPECT_NEAR(double(r.steps), 600, 1);
+    EXPECT_EQ(r.drawn, r.steps);
+}
+
+TEST(FramePacing, SlowDrawingDropsFramesButKeepsSixtyStepsASecond) {
+    PacedRun r{.step_cost = 0.0005, .draw_cost = 0.030}; // drawing alone takes two steps' time
+    simulate(r, 10);
+    EXPECT_NEAR(double(r.steps), 600, 2);
+    EXPECT_GT(r.drawn, 250);
+    EXPECT_LT(r.drawn, 400);
+    EXPECT_LE(r.longest_drop, FramePacer::kMaxDropped);
+}
+
+TEST(FramePacing, PastTheBoundTheGameSlowsDownInsteadOfDroppingMore) {
+    PacedRun r{.step_cost = 0.0005, .draw_cost = 0.200};
+    simulate(r, 10);
+    EXPECT_EQ(r.longest_drop, FramePacer::kMaxDropped);
+    // One frame drawn for every kMaxDropped + 1 steps, so the steps follow the frames' rate.
+    EXPECT_NEAR(double(r.steps) / double(r.drawn), FramePacer::kMaxDropped + 1, 0.15);
+    EXPECT_LT(r.steps, 400);
+}
+
+TEST(FramePacing, AStallIsNotMadeUpInABurst) {
+    PacedRun r{.step_cost = 0.0005, .draw_cost = 0.004, .stall_at = 3, .stall = 2};
+    simulate(r, 10);
+    // Straight after the stall: the steps the bound allows, and the one that fell due meanwhile.
+    EXPECT_LE(r.longest_burst, FramePacer::kMaxDropped + 2);
+    EXPECT_LE(r.longest_drop, FramePacer::kMaxDropped);
+    // The two stalled seconds are let go, apart from the few steps the bound allows.
+    EXPECT_NEAR(double(r.steps), 480, FramePacer::kMaxDropped + 2);
+}
