@@ -41,6 +41,7 @@ inline std::string hex_part(unsigned long long v) {
 // "<index>_<a>_<b>..." for the values given.
 template <class... Parts> std::string case_name(std::size_t index, const Parts&... parts) {
     std::string name = std::to_string(index);
-    ((name += "_" + name_part(parts)), ...);
+    // Appended piecewise: GCC 12 at -O3 warns falsely on "_" + text.
+    ((name += '_', name += name_part(parts)), ...);
     return name;
 }

@@ -7,8 +7,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 #include "run_command.h"
+#include "runtime/app.h"
 
 namespace fs = std::filesystem;
 
@@ -78,4 +82,20 @@ TEST(Install, ABinaryWithoutItsDataNamesEveryPlaceItLooked) {
         EXPECT_NE(r.out.find(place.string()), std::string::npos) << place << "\n" << r.out;
     EXPECT_NE(r.out.find("--data-dir"), std::string::npos) << r.out;
     fs::remove_all(alone);
+}
+
+TEST(ManualPage, DescribesEveryOptionTheHelpNames) {
+    std::ifstream in(NA_BUILD_DIR "/nightacre.6");
+    ASSERT_TRUE(in) << "the configured manual page is missing";
+    std::stringstream page;
+    page << in.rdbuf();
+    const std::string help = rt::usage("nightacre");
+    const std::regex option("--[a-z][a-z-]*");
+    int seen = 0;
+    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it, ++seen) {
+        std::string roff; // the option as the page writes it: every hyphen escaped
+        for (char c : it->str()) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.str().find(roff), std::string::npos) << it->str() << " is not in the manual page";
+    }
+    EXPECT_GT(seen, 10) << help;
 }

@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{0.49999999999999994, 1, 0, "0"}, FormatCase{7, 1, 3, "7.000"},
                     FormatCase{7, 5, -1, "    7"}, FormatCase{7, -3, 0, "7"}),
     [](const testing::TestParamInfo<FormatCase>& i) {
-        return case_name(i.index, i.param.value, "w" + std::to_string(i.param.total),
-                         "d" + std::to_string(i.param.dec));
+        return case_name(i.index, i.param.value, std::string("w"), i.param.total, std::string("d"),
+                         i.param.dec);
     });
 
 } // namespace
