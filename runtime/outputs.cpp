@@ -67,19 +67,21 @@ std::string file_error(const std::string& what, const std::string& path, int err
 }
 
 std::string output_problem(const std::string& what, const std::string& path) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path p(path);
-    if (fs::is_directory(p, ec)) return file_error(what, path, EISDIR);
-    if (fs::exists(p, ec)) return ::access(path.c_str(), W_OK) == 0 ? "" : file_error(what, path, errno);
-    fs::path dir = p.parent_path();
-    if (dir.empty()) dir = ".";
-    if (!fs::exists(dir, ec))
-        return "cannot write the " + what + " " + path + ": its folder " + dir.string() + " does not exist";
-    if (!fs::is_directory(dir, ec)) return file_error(what, path, ENOTDIR);
-    if (::access(dir.c_str(), W_OK | X_OK) != 0)
-        return "cannot write the " + what + " " + path + ": its folder " + dir.string() + ": " +
-               std::strerror(errno);
+    // stat, not std::filesystem: a folder that cannot be searched must say "Permission denied", not
+    // look as if it were missing.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return file_error(what, path, EISDIR);
+        return ::access(path.c_str(), W_OK) == 0 ? "" : file_error(what, path, errno);
+    }
+    if (errno != ENOENT) return file_error(what, path, errno);
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string dir = parent.empty() ? std::string(".") : parent.string();
+    const std::string folder = "cannot write the " + what + " " + path + ": its folder " + dir;
+    if (::stat(dir.c_str(), &st) != 0)
+        return errno == ENOENT ? folder + " does not exist" : folder + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return file_error(what, path, ENOTDIR);
+    if (::access(dir.c_str(), W_OK | X_OK) != 0) return folder + ": " + std::strerror(errno);
     return "";
 }
 

@@ -101,16 +101,21 @@ TEST_F(Outputs, AReadOnlyFolderIsRefusedUpFront) {
     const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     if (run_command(nobody + NA_GAME_BINARY " --version").status != 0)
         GTEST_SKIP() << "the game binary cannot be run as nobody here";
-    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
-    for (const auto& o : outputs()) {
-        const fs::path file = dir_ / "out";
-        Outcome r = run_command(nobody + NA_GAME_BINARY " --headless --frames 5 " + o.flag + " " +
-                                file.string() + " " + o.extra);
-        EXPECT_EQ(r.status, 2) << o.label << "\n" << r.out;
-        EXPECT_NE(r.out.find(file.string()), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("Permission denied"), std::string::npos) << r.out;
-    }
+    // A folder others may read but not write, and one inside a folder they cannot even search: the
+    // second must not be taken for a missing folder.
+    const auto read_only = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(dir_, read_only);
+    fs::create_directories(dir_ / "locked" / "inside");
+    fs::permissions(dir_ / "locked", fs::perms::owner_all);
+    for (const fs::path& file : {dir_ / "out", dir_ / "locked" / "inside" / "out"})
+        for (const auto& o : outputs()) {
+            Outcome r = run_command(nobody + NA_GAME_BINARY " --headless --frames 5 " + o.flag + " " +
+                                    file.string() + " " + o.extra);
+            EXPECT_EQ(r.status, 2) << o.label << "\n" << r.out;
+            EXPECT_NE(r.out.find(file.string()), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("Permission denied"), std::string::npos) << r.out;
+        }
 }
 
 TEST_F(Outputs, ADiskThatFillsUpMidRunLeavesValidFiles) {
