@@ -1,5 +1,5 @@
 // The whole game by numbers: resident memory in the farm (target under 150 MB) and a whole game
-// played by the bot, without drawing (target 1000 times real time) and drawing every frame in
+// played by the bot, without drawing (target 3000 times real time) and drawing every frame in
 // software (target 10 times real time).
 #include "bench/bench_game_support.h"
 
@@ -16,7 +16,7 @@
 namespace {
 
 constexpr double kTargetFarmMb = 150;
-constexpr double kTargetRealTimeNoDraw = 1000, kTargetRealTimeDrawn = 10;
+constexpr double kTargetRealTimeNoDraw = 3000, kTargetRealTimeDrawn = 10;
 constexpr long long kStepCap = 600000; // under three hours of game time: a game that never ends is cut here
 
 struct Soft {
@@ -124,16 +124,18 @@ BENCHMARK(BM_WholeGameByBot)
     ->ArgNames({"drawn", "seed"})
     ->Args({0, 1})
     ->Args({0, 3})
+    ->Args({0, 5})
     ->Args({1, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// The same game through the binary (start-up included): `--headless --autoplay --seed 3`.
+// The same game through the binary (start-up included): `--headless --autoplay --seed N`.
 void BM_WholeGameByBot_WholeProcess(benchmark::State& state) {
+    const std::string seed = std::to_string(state.range(0));
     benchgame::Child c;
     for (auto _ : state) {
-        c = benchgame::run_game({"--headless", "--autoplay", "--seed", "3", "--frames",
+        c = benchgame::run_game({"--headless", "--autoplay", "--seed", seed, "--frames",
                                  std::to_string(kStepCap), "--data-dir", benchgame::data_dir()});
         state.SetIterationTime(c.seconds);
     }
@@ -146,8 +148,15 @@ void BM_WholeGameByBot_WholeProcess(benchmark::State& state) {
     }
     benchgame::report(state, "x_realtime", double(steps) / 60.0 / c.seconds, kTargetRealTimeNoDraw, false);
     state.counters["wall_s"] = c.seconds;
-    std::printf("bot process seed 3: %s", c.out.c_str());
+    std::printf("bot process seed %s: %s", seed.c_str(), c.out.c_str());
 }
-BENCHMARK(BM_WholeGameByBot_WholeProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WholeGameByBot_WholeProcess)
+    ->ArgName("seed")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace

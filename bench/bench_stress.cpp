@@ -1,6 +1,9 @@
 // A night in the farm at its worst: 500 aliens, 2 000 shots, 5 000 particles and 100 plants, updated
-// and drawn in software every frame (target under 8.3 ms, half the 60 Hz frame budget). The scene is
-// topped back up to those counts between frames, outside the timing, and the farmer is kept alive.
+// (target under 2 ms) and drawn in software every frame (target under 8.3 ms, half the 60 Hz frame
+// budget). The scene is topped back up to those counts between frames, outside the timing, and the
+// farmer is kept alive. It first runs until it has settled (aliens spread out toward their targets,
+// shots in flight, bursts of particles), so the figure is that of a night in full swing, not of its
+// first frames.
 #include "bench/bench_game_support.h"
 
 #include <SDL2/SDL.h>
@@ -12,6 +15,7 @@
 #include "game/flow/levelcontroller.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
+#include "runtime/audio.h"
 #include "runtime/draw.h"
 #include "runtime/ds.h"
 #include "runtime/maths.h"
@@ -19,7 +23,10 @@
 
 namespace {
 
-constexpr double kTargetMs = 1000.0 / 60 / 2;
+constexpr double kTargetDrawnMs = 1000.0 / 60 / 2, kTargetUpdateMs = 2;
+// Steps run, untimed, before measuring: by then the counts have been topped up many times over and
+// the scene no longer changes its character.
+constexpr int kSettleSteps = 300;
 constexpr int kAliens = 500, kShots = 2000, kParticles = 5000, kPlants = 100;
 const char* const kAlienKinds[] = {"obj_enemy_peon", "obj_enemy_peon_planthunter", "obj_enemy_hulk",
                                    "obj_enemy_hulk_shotgun", "obj_enemy_mega"};
@@ -101,6 +108,16 @@ void BM_StressScene(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // The mixer is stepped after every step, as the game loop does, so finished sounds leave it
+    // (untimed: the update is the figure here).
+    rt::audio_open(false, "");
+    // Settling needs no pixels; the logic runs the same either way.
+    rt::draw_set_output(false);
+    for (int k = 0; k < kSettleSteps; ++k) {
+        rt::engine_step();
+        rt::audio_step();
+        scene.top_up();
+    }
     rt::draw_set_output(drawn);
     double total_ms = 0;
     for (auto _ : state) {
@@ -109,6 +126,7 @@ void BM_StressScene(benchmark::State& state) {
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(ms / 1000);
         total_ms += ms;
+        rt::audio_step();
         scene.top_up();
     }
     state.counters["aliens"] = rt::instance_number(par_enemy::type);
@@ -117,17 +135,25 @@ void BM_StressScene(benchmark::State& state) {
     state.counters["particles"] =
         rt::part_particles_count(global.particles_under) + rt::part_particles_count(global.particles_over);
     state.counters["instances"] = rt::world_stats().instances;
-    benchgame::report(state, "ms", total_ms / double(state.iterations()), kTargetMs, true,
+    benchgame::report(state, "ms", total_ms / double(state.iterations()),
+                      drawn ? kTargetDrawnMs : kTargetUpdateMs, true,
                       std::string(drawn ? "updated and drawn" : "updated only (draw events without output)") +
                           (scene.big_particles ? ", explosion particles" : ", smoke particles"));
     rt::engine_end();
+    rt::audio_close();
     rt::draw_set_renderer(nullptr, error);
     SDL_DestroyRenderer(soft);
     SDL_FreeSurface(surface);
 }
+// The update alone over 300 settled steps; drawn frames cost far more, so fewer of them.
 BENCHMARK(BM_StressScene)
     ->ArgNames({"drawn", "big_particles"})
     ->Args({0, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+BENCHMARK(BM_StressScene)
+    ->ArgNames({"drawn", "big_particles"})
     ->Args({1, 0})
     ->Args({1, 1})
     ->UseManualTime()

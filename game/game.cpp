@@ -5,6 +5,7 @@
 #include "game/enemies/enemies.h"
 #include "game/farm/register.h"
 #include "game/flow/levelcontroller.h"
+#include "game/flow/pause.h"
 #include "game/flow/startup.h"
 #include "game/menus/buttons.h"
 #include "game/player/register.h"
@@ -34,6 +35,7 @@ void register_all_objects() {
     register_enemies_objects();
     register_farm_objects();
     register_menus_objects();
+    register_pause_objects();
 }
 
 rt::GameDef nightacre_game() {

@@ -22,6 +22,7 @@
 #include "printable.h"
 #include "screenshot.h"
 #include "sprite.h"
+#include "userfiles.h"
 #include "window.h"
 #include "world.h"
 
@@ -29,6 +30,7 @@ namespace rt {
 namespace {
 
 struct App {
+    Options options; // as given on the command line
     LineFile record;
     long long step = 0;
     bool loaded = false;
@@ -56,6 +58,19 @@ void apply(const InputEvent& e) {
     case InputEvent::MouseUp:
         input_mouse_up(e.a);
         break;
+    case InputEvent::PadDown:
+        input_pad_down(e.a);
+        break;
+    case InputEvent::PadUp:
+        input_pad_up(e.a);
+        break;
+    case InputEvent::PadAxis:
+        input_pad_axis(e.a, e.value);
+        break;
+    case InputEvent::FocusLost:
+    case InputEvent::FocusGained:
+        input_focus(e.kind == InputEvent::FocusGained);
+        break;
     }
 }
 
@@ -63,6 +78,8 @@ void apply(const InputEvent& e) {
 void say(const std::string& message) { std::fprintf(stderr, "nightacre: %s\n", printable(message).c_str()); }
 
 } // namespace
+
+const Options& app_options() { return app().options; }
 
 void app_feed(const InputEvent& e) {
     apply(e);
@@ -144,6 +161,9 @@ int app_main(int argc, char** argv, GameDef game) {
         std::printf("%s %s\n", game.name.c_str(), game.version.c_str());
         return 0;
     }
+    a.options = o;
+    // Replays and demos read the player's settings but never change them.
+    userfiles_set_writable(o.input.empty() && !o.autoplay);
     InputScript script;
     if (!o.input.empty()) {
         std::string text;
@@ -273,7 +293,7 @@ int app_main(int argc, char** argv, GameDef game) {
         long long next = a.step + 1;
         bool drawn = false;
         if (!o.headless) {
-            if (!window_poll(next)) break;
+            if (!window_poll(next, o.input.empty() && !o.autoplay)) break;
             FramePacer::Decision d = pacer.next(pacer_clock());
             if (!d.run) {
                 pacer_sleep(d.wait);

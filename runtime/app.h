@@ -48,6 +48,9 @@ struct Options {
     bool help = false, version = false;
 };
 
+// The options of this run (defaults when the program was not started from the command line).
+const Options& app_options();
+
 // Parses argv; on a bad option returns false with a message.
 bool parse_options(int argc, char** argv, Options& out, std::string& error);
 std::string usage(const std::string& program);
@@ -55,8 +58,21 @@ std::string usage(const std::string& program);
 // One scripted input event: applied just before step `step` runs (steps count from 1).
 struct InputEvent {
     long long step = 0;
-    enum Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp } kind = KeyDown;
-    int a = 0; // key code or button
+    enum Kind {
+        KeyDown,
+        KeyUp,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        PadDown,
+        PadUp,
+        PadAxis,
+        FocusLost,
+        FocusGained
+    };
+    Kind kind = KeyDown;
+    int a = 0;     // key code, mouse button, controller button or axis
+    int value = 0; // a controller axis's position, -32768 .. 32767
     double x = 0, y = 0;
 };
 struct InputScript {
@@ -65,8 +81,10 @@ struct InputScript {
     std::vector<InputEvent> events; // sorted by step, file order within a step
 };
 // Format, one event per line: `STEP ACTION ARGS`, actions key_down K, key_up K, mouse_move X Y,
-// mouse_down B, mouse_up B (B = left, right, middle); keys by name (W A S D 1 2 3 4 SPACE ESCAPE
-// C R T ENTER, any letter or digit); `seed N` on a line of its own; `#` starts a comment.
+// mouse_down B, mouse_up B (B = left, right, middle), pad_down P, pad_up P, pad_axis AXIS VALUE
+// (SDL's controller names, VALUE -32768 .. 32767), focus_lost, focus_gained; keys by name (W A S D
+// 1 2 3 4 SPACE ESCAPE ENTER UP DOWN LEFT RIGHT, any letter or digit); `seed N` on a line of its
+// own; `#` starts a comment.
 bool parse_input_script(const std::string& text, const std::string& file, InputScript& out,
                         std::string& error);
 std::string format_input_event(const InputEvent& e);

@@ -1,7 +1,9 @@
-// The game's mixer: voices summed in float with ramped gains, saturated to 16-bit stereo, played on
-// the SDL audio device or stepped by the game loop, and optionally recorded to a WAV file.
+// The game's mixer: voices summed in float with ramped gains, held under full scale by the master
+// limiter, played on the SDL audio device or stepped by the game loop, and optionally recorded.
 #include "runtime/audio.h"
 
+#include "runtime/audio_limiter.h"
+#include "runtime/audio_ogg.h"
 #include "runtime/audio_wav.h"
 
 #include <SDL.h>
@@ -16,8 +18,8 @@ namespace rt {
 namespace {
 
 constexpr int kMaxVoices = 128;
-constexpr int64_t kStreamAbove = 2 * kAudioRate;       // files longer than 2 s are streamed from disk
-constexpr int kStreamChunkFrames = 16384;              // frames read from disk at a time per voice
+constexpr int64_t kStreamAbove = 2 * kAudioRate;       // WAV files longer than 2 s are streamed from disk
+constexpr int kStreamChunkFrames = 16384;              // frames read or decoded at a time per voice
 constexpr int kMinRampFrames = kAudioRate * 4 / 1000;  // even an instant gain change takes 4 ms
 constexpr int kStartFadeFrames = 48;                   // 1 ms fade-in hides a loud first sample
 constexpr int kStopFadeFrames = kAudioRate * 5 / 1000; // a stopped voice fades out over 5 ms
@@ -52,12 +54,16 @@ struct Ramp {
 
 using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
+// How a sound's samples reach the mix: held in memory, read from a WAV file, or decoded from Ogg.
+enum class Source { Memory, Wav, Ogg };
+
 struct Sound {
     std::string name;
     std::string path;
-    wav::Info info;
-    std::vector<int16_t> pcm; // all samples of a short sound; empty when streamed
-    bool streamed = false;
+    wav::Info info;                       // channels, rate and frames (data_offset only for WAV files)
+    int64_t loop_start = 0, loop_end = 0; // the part a looped voice repeats: all of it but an intro
+    std::vector<int16_t> pcm;             // all samples of a short sound; empty when streamed
+    Source source = Source::Memory;
     Ramp gain;
 };
 
@@ -66,17 +72,22 @@ struct Voice {
     int sound = 0;
     int priority = 0;
     bool loop = false;
-    int64_t pos = 0;    // next frame of the sound to play
-    int64_t mixed = 0;  // frames heard so far; before the first, gain changes apply at once
-    int stop_left = -1; // frames of fade left once stopped, -1 while playing
-    bool done = false;  // finished: removed after the mix
+    int64_t pos = 0;     // next frame of the sound to play
+    int64_t mixed = 0;   // frames heard so far; before the first, gain changes apply at once
+    int stop_left = -1;  // frames of fade left once stopped, -1 while playing
+    bool done = false;   // finished: removed after the mix
+    bool paused = false; // held where it is (the game is paused) until resumed
     // On a device a new voice waits for the game's next audio_step() (or one whole callback), so
     // the calls of one game step - play, then set its gain - are heard together, never half-done.
     bool live = true;
     uint64_t born = 0; // callback count when it was created
     Ramp gain;
-    File file{nullptr, std::fclose}; // streamed sounds: this voice's own reader
-    std::vector<int16_t> chunk;      // streamed sounds: frames [chunk_start, chunk_start + chunk_frames)
+    // Streamed sounds: this voice's own reader, opened when the voice is first heard, so a run that
+    // outputs no sound never touches the files.
+    File file{nullptr, std::fclose};
+    std::unique_ptr<ogg::Decoder> decoder;
+    bool unreadable = false;    // the file could not be opened: the voice ends
+    std::vector<int16_t> chunk; // streamed sounds: frames [chunk_start, chunk_start + chunk_frames)
     int64_t chunk_start = 0;
     int64_t chunk_frames = 0;
 
@@ -92,6 +103,7 @@ struct Mixer {
     uint64_t callbacks = 0;      // device callbacks run so far
     bool sdl_audio_ours = false; // we initialised SDL's audio subsystem and must quit it
     wav::Writer recording;
+    Limiter limiter;
     std::vector<float> bus = std::vector<float>(2 * kMixBlock);
     std::vector<int16_t> out = std::vector<int16_t>(2 * kMixBlock);
 };
@@ -103,40 +115,95 @@ Mixer& mixer() {
 
 const std::string kNoName;
 
+// Reads frames of a streamed sound from `v.pos` on into the voice's chunk; false once nothing can
+// be read (the file went away, shrank or is damaged), which ends the voice.
+bool refill(Voice& v, const Sound& s) {
+    const int ch = s.info.channels;
+    const int64_t want = std::min<int64_t>(kStreamChunkFrames, s.info.frames - v.pos);
+    v.chunk.resize(size_t(kStreamChunkFrames * ch));
+    v.chunk_start = v.pos;
+    v.chunk_frames = 0;
+    if (want <= 0) return false;
+    if (s.source == Source::Wav) {
+        if (!v.file && !v.unreadable) v.file.reset(std::fopen(s.path.c_str(), "rb"));
+        v.unreadable = !v.file;
+        if (v.file && std::fseek(v.file.get(), long(s.info.data_offset + v.pos * ch * 2), SEEK_SET) == 0)
+            v.chunk_frames = int64_t(std::fread(v.chunk.data(), size_t(2 * ch), size_t(want), v.file.get()));
+    } else {
+        if (!v.decoder && !v.unreadable) {
+            v.decoder = std::make_unique<ogg::Decoder>();
+            if (!v.decoder->open(s.path)) v.decoder.reset();
+            v.unreadable = !v.decoder;
+        }
+        if (v.decoder && (v.decoder->position() == v.pos || v.decoder->seek(v.pos)))
+            v.chunk_frames = v.decoder->read(v.chunk.data(), want, ch);
+    }
+    return v.chunk_frames > 0;
+}
+
 // Points `data` at the frames of `v` from its position on and returns how many follow contiguously.
 int64_t fetch(Voice& v, const Sound& s, const int16_t*& data) {
     const int ch = s.info.channels;
-    if (!s.streamed) {
+    if (s.source == Source::Memory) {
         data = s.pcm.data() + v.pos * ch;
         return s.info.frames - v.pos;
     }
-    if (v.pos < v.chunk_start || v.pos >= v.chunk_start + v.chunk_frames) {
-        const int64_t want = std::min<int64_t>(kStreamChunkFrames, s.info.frames - v.pos);
-        v.chunk.resize(size_t(kStreamChunkFrames * ch));
-        v.chunk_start = v.pos;
-        v.chunk_frames = 0;
-        if (want > 0 && std::fseek(v.file.get(), long(s.info.data_offset + v.pos * ch * 2), SEEK_SET) == 0)
-            v.chunk_frames = int64_t(std::fread(v.chunk.data(), size_t(2 * ch), size_t(want), v.file.get()));
-        if (v.chunk_frames == 0) return 0; // the file went away or shrank: end the voice
-    }
+    if (v.pos < v.chunk_start || v.pos >= v.chunk_start + v.chunk_frames)
+        if (!refill(v, s)) return 0;
     data = v.chunk.data() + (v.pos - v.chunk_start) * ch;
     return v.chunk_start + v.chunk_frames - v.pos;
 }
 
+// Where a voice stops (or, looped, jumps back to the loop's start).
+int64_t end_of(const Voice& v, const Sound& s) { return v.loop ? s.loop_end : s.info.frames; }
+
+// With nobody listening (no device, no recording), or a voice held silent, it only needs to move
+// on: the same position, fades and end as mix_voice gives it, without touching a sample.
+void advance_voice(Voice& v, const Sound& s, int frames) {
+    if (v.stop_left >= 0) {
+        v.stop_left = std::max(0, v.stop_left - frames);
+        if (v.stop_left == 0) v.done = true;
+    }
+    if (!v.done) {
+        v.pos += frames;
+        const int64_t end = end_of(v, s);
+        if (v.pos >= end) {
+            if (v.loop && end > s.loop_start)
+                v.pos = s.loop_start + (v.pos - s.loop_start) % (end - s.loop_start);
+            else
+                v.done = true;
+        }
+    }
+    v.gain.advance(frames);
+    v.mixed += frames;
+}
+
+// A voice held at zero gain adds nothing: it keeps its time without being read or decoded (the
+// night track waits silently through the whole first day).
+bool silent(const Voice& v, const Sound& s) {
+    return s.gain.step == 0 && v.gain.step == 0 && v.stop_left < 0 &&
+           (s.gain.value == 0 || v.gain.value == 0);
+}
+
 void mix_voice(Voice& v, Sound& s, float* bus, int frames) {
+    if (silent(v, s)) {
+        advance_voice(v, s, frames);
+        return;
+    }
     const int ch = s.info.channels;
     int i = 0;
+    const int64_t end = end_of(v, s);
     while (i < frames && !v.done) {
-        if (v.pos >= s.info.frames) {
-            if (v.loop && s.info.frames > 0)
-                v.pos = 0;
+        if (v.pos >= end) {
+            if (v.loop && end > s.loop_start)
+                v.pos = s.loop_start;
             else {
                 v.done = true;
                 break;
             }
         }
         const int16_t* data = nullptr;
-        const int64_t avail = fetch(v, s, data);
+        const int64_t avail = std::min(fetch(v, s, data), end - v.pos);
         if (avail <= 0) {
             v.done = true;
             break;
@@ -179,33 +246,14 @@ void mix_voice(Voice& v, Sound& s, float* bus, int frames) {
     if (v.stop_left == 0) v.done = true;
 }
 
-// With nobody listening (no device, no recording) a voice only needs to move on: the same
-// position, fades and end as mix_voice gives it, without touching a sample.
-void advance_voice(Voice& v, const Sound& s, int frames) {
-    if (v.stop_left >= 0) {
-        v.stop_left = std::max(0, v.stop_left - frames);
-        if (v.stop_left == 0) v.done = true;
-    }
-    if (!v.done) {
-        v.pos += frames;
-        if (v.pos >= s.info.frames) {
-            if (v.loop && s.info.frames > 0)
-                v.pos %= s.info.frames;
-            else
-                v.done = true;
-        }
-    }
-    v.gain.advance(frames);
-    v.mixed += frames;
-}
-
 // Mixes `frames` (at most kMixBlock) frames into m.out and records them. Caller holds the mutex.
 void mix(Mixer& m, int frames) {
     std::fill(m.bus.begin(), m.bus.begin() + 2 * frames, 0.0f);
     for (auto& v : m.voices)
-        if (v->live) mix_voice(*v, m.sounds[size_t(v->sound)], m.bus.data(), frames);
+        if (v->live && !v->paused) mix_voice(*v, m.sounds[size_t(v->sound)], m.bus.data(), frames);
     for (auto& s : m.sounds) s.gain.advance(frames);
     std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
+    m.limiter.process(m.bus.data(), frames);
     for (int i = 0; i < 2 * frames; ++i)
         m.out[size_t(i)] = int16_t(std::lrint(std::clamp(m.bus[size_t(i)], -32768.0f, 32767.0f)));
     m.recording.write(m.out.data(), frames);
@@ -240,9 +288,9 @@ Voice* find_voice(Mixer& m, int handle) {
 
 bool is_sound(const Mixer& m, int id) { return id >= 0 && id < int(m.sounds.size()); }
 
-// Starts the fade-out; a voice never heard goes at once.
-void stop_voice(Voice& v) {
-    if (v.mixed == 0)
+// Starts the fade-out; a voice never heard, or held silent, goes at once.
+void stop_voice(Mixer& m, Voice& v) {
+    if (v.mixed == 0 || silent(v, m.sounds[size_t(v.sound)])) // nothing to fade out
         v.done = true;
     else if (v.stop_left < 0)
         v.stop_left = kStopFadeFrames;
@@ -252,29 +300,47 @@ void drop_all_voices(Mixer& m) { m.voices.clear(); }
 
 } // namespace
 
+namespace {
+
+// Reads one sound: `dir/NAME.ogg` (music, decoded while it plays) or else `dir/NAME.wav` (held in
+// memory when short, streamed when long).
+bool load_sound(const std::string& dir, const std::string& name, Sound& s, std::string& error) {
+    s.name = name;
+    s.path = dir + "/" + name + ".ogg";
+    if (std::FILE* probe = std::fopen(s.path.c_str(), "rb")) {
+        std::fclose(probe);
+        ogg::Info oi;
+        if (!ogg::read_info(s.path, oi, error)) return false;
+        s.source = Source::Ogg;
+        s.info.channels = oi.channels, s.info.rate = oi.rate, s.info.frames = oi.frames;
+        s.loop_start = oi.loop_start, s.loop_end = oi.loop_end;
+    } else {
+        s.path = dir + "/" + name + ".wav";
+        if (!wav::read_info(s.path, s.info, error)) return false;
+        s.source = s.info.frames > kStreamAbove ? Source::Wav : Source::Memory;
+        s.loop_start = 0, s.loop_end = s.info.frames;
+    }
+    if (s.info.rate != kAudioRate) {
+        error = "sound file " + s.path + ": rate " + std::to_string(s.info.rate) + " Hz, the mixer needs " +
+                std::to_string(kAudioRate);
+        return false;
+    }
+    if (s.source != Source::Memory) return true;
+    File f(std::fopen(s.path.c_str(), "rb"), std::fclose);
+    s.pcm.resize(size_t(s.info.frames * s.info.channels));
+    const bool ok = f && std::fseek(f.get(), long(s.info.data_offset), SEEK_SET) == 0 &&
+                    std::fread(s.pcm.data(), 2, s.pcm.size(), f.get()) == s.pcm.size();
+    if (!ok) error = "sound file " + s.path + ": cannot read its samples";
+    return ok;
+}
+
+} // namespace
+
 bool audio_load_sounds(const std::string& dir, const std::vector<std::string>& names, std::string& error) {
     std::vector<Sound> loaded;
     for (const auto& name : names) {
         Sound s;
-        s.name = name;
-        s.path = dir + "/" + name + ".wav";
-        if (!wav::read_info(s.path, s.info, error)) return false;
-        if (s.info.rate != kAudioRate) {
-            error = "sound file " + s.path + ": rate " + std::to_string(s.info.rate) +
-                    " Hz, the mixer needs " + std::to_string(kAudioRate);
-            return false;
-        }
-        s.streamed = s.info.frames > kStreamAbove;
-        if (!s.streamed) {
-            File f(std::fopen(s.path.c_str(), "rb"), std::fclose);
-            s.pcm.resize(size_t(s.info.frames * s.info.channels));
-            const bool ok = f && std::fseek(f.get(), long(s.info.data_offset), SEEK_SET) == 0 &&
-                            std::fread(s.pcm.data(), 2, s.pcm.size(), f.get()) == s.pcm.size();
-            if (!ok) {
-                error = "sound file " + s.path + ": cannot read its samples";
-                return false;
-            }
-        }
+        if (!load_sound(dir, name, s, error)) return false;
         loaded.push_back(std::move(s));
     }
     Mixer& m = mixer();
@@ -309,6 +375,7 @@ void audio_open(bool device, const std::string& wav_path) {
     Mixer& m = mixer();
     {
         std::lock_guard lock(m.mutex);
+        m.limiter.reset();
         if (!wav_path.empty()) m.recording.open(wav_path, 2, kAudioRate); // failures: audio_recording_error()
     }
     if (!device) return;
@@ -364,7 +431,8 @@ void audio_step(int frames) {
         mix_frames(m, frames, nullptr);
         return;
     }
-    for (auto& v : m.voices) advance_voice(*v, m.sounds[size_t(v->sound)], frames);
+    for (auto& v : m.voices)
+        if (!v->paused) advance_voice(*v, m.sounds[size_t(v->sound)], frames);
     for (auto& snd : m.sounds) snd.gain.advance(frames);
     std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
 }
@@ -373,7 +441,6 @@ int audio_play_sound(int sound, int priority, bool loop) {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
     if (!is_sound(m, sound)) return -1;
-    const Sound& s = m.sounds[size_t(sound)];
     Voice* victim = nullptr;
     int playing = 0;
     for (auto& v : m.voices) {
@@ -384,13 +451,9 @@ int audio_play_sound(int sound, int priority, bool loop) {
     if (playing >= kMaxVoices) {
         // A new sound displaces the oldest voice of the lowest priority unless that one ranks higher.
         if (victim->priority > priority) return -1;
-        stop_voice(*victim);
+        stop_voice(m, *victim);
     }
     auto v = std::make_unique<Voice>();
-    if (s.streamed) {
-        v->file.reset(std::fopen(s.path.c_str(), "rb"));
-        if (!v->file) return -1;
-    }
     v->handle = m.next_handle++;
     v->sound = sound;
     v->priority = priority;
@@ -419,9 +482,9 @@ void audio_stop_sound(int id) {
     std::lock_guard lock(m.mutex);
     if (is_sound(m, id)) {
         for (auto& v : m.voices)
-            if (v->sound == id) stop_voice(*v);
+            if (v->sound == id) stop_voice(m, *v);
     } else if (Voice* v = find_voice(m, id)) {
-        stop_voice(*v);
+        stop_voice(m, *v);
     }
     std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
 }
@@ -438,9 +501,26 @@ bool audio_is_playing(int id) {
 void audio_stop_all() {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
-    for (auto& v : m.voices) stop_voice(*v);
+    for (auto& v : m.voices) stop_voice(m, *v);
     std::erase_if(m.voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
 }
+
+static void set_paused(int id, bool pause) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    for (auto& v : m.voices)
+        if (v->playing() && (is_sound(m, id) ? v->sound == id : v->handle == id)) v->paused = pause;
+}
+void audio_pause_sound(int id) { set_paused(id, true); }
+void audio_resume_sound(int id) { set_paused(id, false); }
+
+static void set_all_paused(bool pause) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    for (auto& v : m.voices) v->paused = pause;
+}
+void audio_pause_all() { set_all_paused(true); }
+void audio_resume_all() { set_all_paused(false); }
 
 double audio_sound_get_gain(int id) {
     Mixer& m = mixer();

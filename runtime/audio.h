@@ -1,5 +1,5 @@
 // Sound playback: our own mixer of voices (handle, sound, gain, loop, position) with gains ramped
-// over a few milliseconds and a saturating sum. It runs on the SDL audio device when there is one,
+// over a few milliseconds and a master limiter on the sum. It runs on the SDL audio device when there is one,
 // or is stepped by the game loop (800 frames per step at 48 kHz) in headless runs, optionally
 // writing everything it mixes to a WAV file.
 #pragma once
@@ -13,9 +13,13 @@ namespace rt {
 inline constexpr int kAudioRate = 48000;
 inline constexpr int kFirstSoundHandle = 300000; // playing-sound handles, disjoint from asset indices
 
-// Loading: sound index i is the i-th name given; each is read from `dir/NAME.wav` (16-bit PCM,
-// mono or stereo, 48 kHz). Long files (music) are streamed from disk rather than held in memory.
-// Returns false and fills `error` (naming the file) when a file is missing or malformed.
+// Loading: sound index i is the i-th name given; each is read from `dir/NAME.ogg` (Ogg Vorbis,
+// decoded while it plays) or else `dir/NAME.wav` (16-bit PCM; long files are streamed from disk),
+// mono or stereo, 48 kHz. An Ogg file may name a loop region (comments LOOPSTART and LOOPEND, in
+// frames): played looped, the sound runs once from its start and then repeats that region, so a track
+// keeps an intro it plays only once. Nothing is decoded or read for a voice until it is mixed, so
+// a run without sound output costs no decoding. Returns false and fills `error` (naming the file)
+// when a file is missing or malformed.
 bool audio_load_sounds(const std::string& dir, const std::vector<std::string>& names, std::string& error);
 int audio_sound_count();
 const std::string& audio_sound_name(int sound);
@@ -40,6 +44,12 @@ void audio_sound_gain(int id, double gain, double ms);    // gains up to 1.25 ar
 void audio_stop_sound(int id);
 bool audio_is_playing(int id);
 void audio_stop_all();
+// A paused voice stays where it is, still counted as playing, until resumed; sounds started later
+// play as usual.
+void audio_pause_sound(int id);
+void audio_resume_sound(int id);
+void audio_pause_all();
+void audio_resume_all();
 double audio_sound_get_gain(int id);
 int audio_voice_count(); // voices currently playing, for leak checks and tests
 

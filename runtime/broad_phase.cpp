@@ -8,9 +8,6 @@
 
 namespace rt {
 
-int FamilyGrid::cell_x(double x) const { return std::clamp(int(std::floor(x / kCell)), 0, cols - 1); }
-int FamilyGrid::cell_y(double y) const { return std::clamp(int(std::floor(y / kCell)), 0, rows - 1); }
-
 // Count per cell, prefix sums, then fill; the vectors keep their capacity from build to build.
 void FamilyGrid::build(const std::vector<Instance*>& members, int w, int h, bool one_cell) {
     flat = one_cell;
@@ -19,7 +16,6 @@ void FamilyGrid::build(const std::vector<Instance*>& members, int w, int h, bool
     start.assign(std::size_t(cols * rows + 1), 0);
     extra.clear();
     spans.clear();
-    boxed.clear();
     built_members.assign(members.begin(), members.end());
     built_boxes.resize(members.size());
     built_w = w, built_h = h;
@@ -31,7 +27,6 @@ void FamilyGrid::build(const std::vector<Instance*>& members, int w, int h, bool
         built_boxes[m] = {b.l, b.t, b.r, b.b, i};
         // Boxes far outside the room land in the edge cells, so they are still found there.
         int x0 = cell_x(b.l), x1 = cell_x(b.r), y0 = cell_y(b.t), y1 = cell_y(b.b);
-        boxed.push_back({b.l, b.t, b.r, b.b, i});
         spans.insert(spans.end(), {x0, x1, y0, y1});
         for (int cy = y0; cy <= y1; ++cy)
             for (int cx = x0; cx <= x1; ++cx) ++start[std::size_t(cy * cols + cx + 1)];
@@ -39,11 +34,13 @@ void FamilyGrid::build(const std::vector<Instance*>& members, int w, int h, bool
     for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
     items.resize(std::size_t(start.back()));
     cursor.assign(start.begin(), start.end() - 1);
-    for (std::size_t k = 0; k < boxed.size(); ++k) {
-        const int* sp = &spans[k * 4];
+    const int* sp = spans.data();
+    for (const Entry& e : built_boxes) {
+        if (!e.in) continue;
         for (int cy = sp[2]; cy <= sp[3]; ++cy)
             for (int cx = sp[0]; cx <= sp[1]; ++cx)
-                items[std::size_t(cursor[std::size_t(cy * cols + cx)]++)] = boxed[k];
+                items[std::size_t(cursor[std::size_t(cy * cols + cx)]++)] = e;
+        sp += 4;
     }
 }
 

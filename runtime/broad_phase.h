@@ -3,6 +3,8 @@
 // one, and kept from phase to phase while no member moves.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -15,7 +17,7 @@ namespace rt {
 // built; a query widens its area by kMove so that an instance that moved that far since is still
 // found, and the exact test always uses current boxes.
 struct FamilyGrid {
-    static constexpr double kCell = 48;
+    static constexpr double kCell = 96;
     // How far an instance may move within one event phase and still be found by the grid.
     static constexpr double kMove = 32;
     struct Entry {
@@ -33,7 +35,6 @@ struct FamilyGrid {
     std::vector<Entry> items;
     std::vector<Instance*> extra; // joined the family since the build, checked by every query
     std::vector<int> spans;       // build scratch: per boxed instance its cell range
-    std::vector<Entry> boxed;     // build scratch: the instances that have a box
     std::vector<int> cursor;      // build scratch: next free slot per cell
     // The family as it was at the build, member by member, with each one's box (in == null: none),
     // so that a later phase can keep the grid when nothing in it moved, as plants and crates don't.
@@ -44,8 +45,8 @@ struct FamilyGrid {
     void build(const std::vector<Instance*>& members, int w, int h, bool one_cell);
     // Whether the grid still holds exactly these members with their current boxes.
     bool still_matches(const std::vector<Instance*>& members, int w, int h) const;
-    int cell_x(double x) const;
-    int cell_y(double y) const;
+    int cell_x(double x) const { return std::clamp(int(std::floor(x / kCell)), 0, cols - 1); }
+    int cell_y(double y) const { return std::clamp(int(std::floor(y / kCell)), 0, rows - 1); }
     // Calls fn(instance) for every member whose box at the build, widened by kMove, meets the area,
     // and for every member that joined since; an instance may be offered more than once.
     template <class F> void visit(double l, double t, double r, double b, F&& fn) const {

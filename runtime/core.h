@@ -65,6 +65,10 @@ inline constexpr int vk_anykey = 1;
 inline constexpr int vk_enter = 13;
 inline constexpr int vk_escape = 27;
 inline constexpr int vk_space = 32;
+inline constexpr int vk_left = 37;
+inline constexpr int vk_up = 38;
+inline constexpr int vk_right = 39;
+inline constexpr int vk_down = 40;
 inline constexpr int vk_f11 = 122;
 inline constexpr int kKeyCount = 256;
 inline constexpr int ord(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }

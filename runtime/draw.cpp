@@ -40,6 +40,7 @@ struct Drawer {
     std::vector<SDL_Texture*> pages;
     std::vector<CodeTexture> code_textures;
     std::unordered_map<std::string, TextImage> text_cache;
+    SDL_Texture* kept_frame = nullptr; // the frame shown under the pause screen
     long long calls = 0;
     bool output = true;
     bool log_on = false;
@@ -61,6 +62,8 @@ void free_textures() {
     }
     for (auto& [k, ti] : s.text_cache) SDL_DestroyTexture(ti.tex);
     s.text_cache.clear();
+    if (s.kept_frame) SDL_DestroyTexture(s.kept_frame);
+    s.kept_frame = nullptr;
 }
 
 SDL_BlendMode blend_of(int mode) { return mode == bm_add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
@@ -232,6 +235,7 @@ bool draw_set_renderer(SDL_Renderer* renderer, std::string& error) {
 
 SDL_Renderer* draw_renderer() { return d().r; }
 void draw_set_output(bool on) { d().output = on; }
+bool draw_get_output() { return d().output; }
 bool draw_output() { return d().output || d().log_on; }
 long long draw_call_count() { return d().calls; }
 void draw_log_enable(bool on) { d().log_on = on; }
@@ -429,6 +433,38 @@ void draw_clear(Colour c) {
     if (!s.r || !s.output) return;
     SDL_SetRenderDrawColor(s.r, Uint8(colour_r(c)), Uint8(colour_g(c)), Uint8(colour_b(c)), 255);
     SDL_RenderClear(s.r);
+}
+
+void draw_keep_frame() {
+    Drawer& s = d();
+    if (!s.r || !s.output) return;
+    // The picture in the renderer's own pixels (the window may show the view scaled up).
+    SDL_Rect vp;
+    float sx = 1, sy = 1;
+    SDL_RenderGetViewport(s.r, &vp);
+    SDL_RenderGetScale(s.r, &sx, &sy);
+    const int w = int(std::lround(vp.w * sx)), h = int(std::lround(vp.h * sy));
+    if (w <= 0 || h <= 0) return;
+    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h));
+    if (SDL_RenderReadPixels(s.r, nullptr, kNativeFormat, pixels.data(), w * 4) != 0) return;
+    int tw = 0, th = 0;
+    if (s.kept_frame) SDL_QueryTexture(s.kept_frame, nullptr, nullptr, &tw, &th);
+    if (!s.kept_frame || tw != w || th != h) {
+        if (s.kept_frame) SDL_DestroyTexture(s.kept_frame);
+        s.kept_frame = SDL_CreateTexture(s.r, kNativeFormat, SDL_TEXTUREACCESS_STATIC, w, h);
+    }
+    if (s.kept_frame) SDL_UpdateTexture(s.kept_frame, nullptr, pixels.data(), w * 4);
+}
+
+void draw_kept_frame(double dim) {
+    Drawer& s = d();
+    ++s.calls;
+    logf("kept_frame");
+    if (!s.r || !s.output || !s.kept_frame) return;
+    const Uint8 level = to_byte(1 - dim);
+    SDL_SetTextureColorMod(s.kept_frame, level, level, level);
+    SDL_SetTextureBlendMode(s.kept_frame, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(s.r, s.kept_frame, nullptr, nullptr);
 }
 
 int texture_create(int w, int h, const std::uint32_t* rgba) {

@@ -30,6 +30,7 @@ SDL_Renderer* draw_renderer();
 // With output off, draw calls keep their bookkeeping but put nothing on the renderer (headless frames
 // that no screenshot needs).
 void draw_set_output(bool on);
+bool draw_get_output(); // the switch itself, as set
 // Whether draw calls show anywhere (on the renderer or in the log): work done only for pixels may be
 // skipped when they do not.
 bool draw_output();
@@ -75,6 +76,10 @@ void draw_roundrect_ext(double x1, double y1, double x2, double y2, double rx, d
 void draw_circle(double x, double y, double r, bool outline);
 void draw_line(double x1, double y1, double x2, double y2);
 void draw_clear(Colour c);
+// The frame under the pause screen: keeps what has been drawn this frame, and draws it back over the
+// whole view, darkened by `dim` (0 unchanged, 1 black).
+void draw_keep_frame();
+void draw_kept_frame(double dim);
 
 // Textures made in code (particle shapes): RGBA8 pixels, row-major. Returns a handle >= 0.
 int texture_create(int w, int h, const std::uint32_t* rgba);

@@ -1,4 +1,5 @@
-// The state dump: one JSON object per line with the step, the room and every live instance.
+// The state dump: one JSON object per line with the step, the room, whether the game is paused,
+// and every live instance.
 #include <cmath>
 #include <cstdio>
 
@@ -70,6 +71,7 @@ struct JsonSink : VarSink {
 std::string dump_world(long long step) {
     std::string out = "{\"step\":" + std::to_string(step) + ",\"room\":";
     quoted(out, room() >= 0 ? room_def(room()).name : "");
+    if (world_paused()) out += ",\"paused\":1"; // only while it is, so unpaused dumps stay as they were
     out += ",\"instances\":[";
     bool firstInst = true;
     for (Instance* in : world_instances()) {

@@ -3,6 +3,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+
 namespace rt {
 namespace {
 
@@ -40,13 +42,10 @@ bool has_value(FcPattern* p, const char* object, const std::string& want) {
     return false;
 }
 
-std::string not_installed(const FontDef& def, const std::string& what) {
-    return "font `" + def.name + "`: " + what + " is not installed (install the Debian package " +
-           def.package + ")";
-}
-
 // fontconfig always answers with some font; the answer counts only if it is the face asked for.
-bool find_one(FcConfig* config, const FontDef& def, FontFile& file, std::string& error) {
+// A face that is not installed is named in `missing`; any other failure in `error`.
+bool find_one(FcConfig* config, const FontDef& def, FontFile& file, std::string& missing,
+              std::string& error) {
     const std::string family = "the font family \"" + def.family + "\"";
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, fc(def.family));
@@ -59,7 +58,7 @@ bool find_one(FcConfig* config, const FontDef& def, FontFile& file, std::string&
     FcPatternDestroy(pattern);
     if (!match || !has_value(match, FC_FAMILY, def.family)) {
         if (match) FcPatternDestroy(match);
-        error = not_installed(def, family);
+        missing = family;
         return false;
     }
     bool ok = false;
@@ -68,10 +67,10 @@ bool find_one(FcConfig* config, const FontDef& def, FontFile& file, std::string&
     FcChar8* path = nullptr;
     FcPatternGetBool(match, FC_SCALABLE, 0, &scalable);
     if (!def.style.empty() && !has_value(match, FC_STYLE, def.style)) {
-        error = not_installed(def, "the style " + def.style + " of " + family);
+        missing = "the style " + def.style + " of " + family;
     } else if (!scalable && (FcPatternGetDouble(match, FC_PIXEL_SIZE, 0, &pixels) != FcResultMatch ||
                              int(pixels + 0.5) != def.size)) {
-        error = not_installed(def, "a " + std::to_string(def.size) + " px face of " + family);
+        missing = "a " + std::to_string(def.size) + " px face of " + family;
     } else if (FcPatternGetString(match, FC_FILE, 0, &path) != FcResultMatch) {
         error = "font `" + def.name + "`: fontconfig names no file for " + family;
     } else {
@@ -96,12 +95,35 @@ bool font_files_find(const std::vector<FontDef>& defs, std::vector<FontFile>& fi
     bool ok = FcConfigParseAndLoadFromMemory(config, fc(accept_families(defs)), FcTrue) &&
               FcConfigBuildFonts(config);
     if (!ok) error = "cannot list the installed fonts through fontconfig";
+    // Every missing face is looked for, so one message names every package to install.
+    std::string first_missing;
+    int missing_count = 0;
+    std::vector<std::string> packages;
     for (std::size_t i = 0; ok && i < defs.size(); ++i) {
         FontFile file;
-        ok = find_one(config, defs[i], file, error);
-        if (ok) files.push_back(file);
+        std::string missing;
+        if (find_one(config, defs[i], file, missing, error)) {
+            files.push_back(file);
+        } else if (missing.empty()) {
+            ok = false;
+        } else {
+            if (missing_count++ == 0)
+                first_missing = "font `" + defs[i].name + "`: " + missing + " is not installed";
+            if (std::find(packages.begin(), packages.end(), defs[i].package) == packages.end())
+                packages.push_back(defs[i].package);
+        }
     }
     FcConfigDestroy(config);
+    if (ok && missing_count > 0) {
+        ok = false;
+        error = first_missing;
+        if (missing_count == 2) error += ", nor is one more font";
+        if (missing_count > 2) error += ", nor are " + std::to_string(missing_count - 1) + " more fonts";
+        error += packages.size() == 1 ? " (install the Debian package" : " (install the Debian packages";
+        for (const std::string& p : packages) error += " " + p;
+        error += ")";
+    }
+    if (!ok) files.clear();
     return ok;
 }
 

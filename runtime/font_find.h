@@ -21,7 +21,8 @@ struct FontFile {
 
 // One file per definition, in order. Bitmap faces are accepted for the families asked for (Debian
 // hides them from fontconfig by default). A family, style or bitmap size that is not installed is
-// an error naming the package: fontconfig's nearest match is never taken in its place.
+// an error naming the package: fontconfig's nearest match is never taken in its place. When several
+// are missing, the error names the first and every package that would install them.
 bool font_files_find(const std::vector<FontDef>& defs, std::vector<FontFile>& files, std::string& error);
 
 } // namespace rt

@@ -1,20 +1,53 @@
-// Keyboard and mouse state, latched once per step: events between steps set the raw state, and
-// input_begin_step turns it into held / pressed / released answers for the whole step.
+// Keyboard, mouse and controller state, latched once per step: events between steps set the raw
+// state, and input_begin_step turns it into held / pressed / released answers for the whole step.
 #include "input.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 
 namespace rt {
 namespace {
 
+// A stick or trigger must move this far (of its full travel) before the controller counts as the
+// device in use: resting sticks drift a little.
+constexpr double kPadWakeUp = 0.3;
+
+const char* const kPadButtonNames[kPadButtons] = {"a",
+                                                  "b",
+                                                  "x",
+                                                  "y",
+                                                  "back",
+                                                  "guide",
+                                                  "start",
+                                                  "leftstick",
+                                                  "rightstick",
+                                                  "leftshoulder",
+                                                  "rightshoulder",
+                                                  "dpup",
+                                                  "dpdown",
+                                                  "dpleft",
+                                                  "dpright"};
+const char* const kPadAxisNames[kPadAxes] = {"leftx",  "lefty",       "rightx",
+                                             "righty", "lefttrigger", "righttrigger"};
+
 struct Input {
+    // Keys: the keyboard's own state and the controller's stand-ins; a key is down while either is.
+    std::array<bool, kKeyCount> kb{}, vkey{};
     std::array<bool, kKeyCount> raw{}, held{}, pressed{}, released{}, cleared{};
     std::array<bool, kKeyCount> went_down{}, went_up{}; // edges seen since the last step
+    std::array<bool, 6> mreal{}, mvirt{};
     std::array<bool, 6> mraw{}, mheld{}, mpressed{}, mreleased{}, mcleared{}, mdown{}, mup{};
-    double mx = 0, my = 0;
+    double mx = 0, my = 0; // the mouse, in view coordinates
+    double px = 0, py = 0; // the pointer the controller places
+    PointerDevice device = PointerDevice::Mouse;
     bool keys_changed = true; // a key went down or up, or was cleared, since the last latch
     bool keys_edged = true;   // the last latch saw a press or release (it must be cleared next time)
+    std::array<bool, kPadButtons> praw{}, pheld{}, ppressed{}, pdown{};
+    std::array<int, kPadAxes> axis{};
+    bool focus_lost_seen = false, focus_gained_seen = false; // since the last latch
+    bool focus_lost = false, focus_gained = false;           // latched
 };
 
 Input& in() {
@@ -22,37 +55,106 @@ Input& in() {
     return s;
 }
 
+std::function<void()>& translator() {
+    static std::function<void()> f;
+    return f;
+}
+
 bool key_ok(int k) { return k >= 0 && k < kKeyCount; }
 bool button_ok(int b) { return b >= 1 && b <= 5; }
+bool pad_button_ok(int b) { return b >= 0 && b < kPadButtons; }
+
+// Brings a key's combined state up to date with its two sources, noting the edge.
+void update_key(std::size_t k) {
+    Input& s = in();
+    bool now = s.kb[k] || s.vkey[k];
+    if (now == s.raw[k]) return;
+    (now ? s.went_down : s.went_up)[k] = true;
+    s.raw[k] = now;
+    s.keys_changed = true;
+}
+
+void update_button(std::size_t b) {
+    Input& s = in();
+    bool now = s.mreal[b] || s.mvirt[b];
+    if (now == s.mraw[b]) return;
+    (now ? s.mdown : s.mup)[b] = true;
+    s.mraw[b] = now;
+}
+
+void latch_pad() {
+    Input& s = in();
+    for (std::size_t b = 0; b < kPadButtons; ++b) {
+        s.ppressed[b] = s.pdown[b];
+        s.pheld[b] = s.praw[b] || s.pdown[b];
+        s.pdown[b] = false;
+    }
+    s.focus_lost = s.focus_lost_seen;
+    s.focus_gained = s.focus_gained_seen;
+    s.focus_lost_seen = s.focus_gained_seen = false;
+}
 
 } // namespace
 
+int pad_button_from_name(const std::string& n) {
+    for (int b = 0; b < kPadButtons; ++b)
+        if (n == kPadButtonNames[b]) return b;
+    return -1;
+}
+int pad_axis_from_name(const std::string& n) {
+    for (int a = 0; a < kPadAxes; ++a)
+        if (n == kPadAxisNames[a]) return a;
+    return -1;
+}
+const char* pad_button_name(int b) { return pad_button_ok(b) ? kPadButtonNames[b] : ""; }
+const char* pad_axis_name(int a) { return a >= 0 && a < kPadAxes ? kPadAxisNames[a] : ""; }
+
 void input_key_down(int key) {
     if (!key_ok(key)) return;
-    if (!in().raw[std::size_t(key)]) in().went_down[std::size_t(key)] = true;
-    in().raw[std::size_t(key)] = true;
-    in().keys_changed = true;
+    in().kb[std::size_t(key)] = true;
+    update_key(std::size_t(key));
 }
 void input_key_up(int key) {
     if (!key_ok(key)) return;
-    if (in().raw[std::size_t(key)]) in().went_up[std::size_t(key)] = true;
-    in().raw[std::size_t(key)] = false;
-    in().keys_changed = true;
+    in().kb[std::size_t(key)] = false;
+    update_key(std::size_t(key));
 }
-void input_mouse_move(double x, double y) { in().mx = x, in().my = y; }
+void input_mouse_move(double x, double y) {
+    in().mx = x, in().my = y;
+    in().device = PointerDevice::Mouse;
+}
 void input_mouse_down(int b) {
     if (!button_ok(b)) return;
-    if (!in().mraw[std::size_t(b)]) in().mdown[std::size_t(b)] = true;
-    in().mraw[std::size_t(b)] = true;
+    in().mreal[std::size_t(b)] = true;
+    in().device = PointerDevice::Mouse;
+    update_button(std::size_t(b));
 }
 void input_mouse_up(int b) {
     if (!button_ok(b)) return;
-    if (in().mraw[std::size_t(b)]) in().mup[std::size_t(b)] = true;
-    in().mraw[std::size_t(b)] = false;
+    in().mreal[std::size_t(b)] = false;
+    update_button(std::size_t(b));
 }
+void input_pad_down(int b) {
+    if (!pad_button_ok(b)) return;
+    if (!in().praw[std::size_t(b)]) in().pdown[std::size_t(b)] = true;
+    in().praw[std::size_t(b)] = true;
+    in().device = PointerDevice::Pad;
+}
+void input_pad_up(int b) {
+    if (!pad_button_ok(b)) return;
+    in().praw[std::size_t(b)] = false;
+}
+void input_pad_axis(int a, int value) {
+    if (a < 0 || a >= kPadAxes) return;
+    in().axis[std::size_t(a)] = std::clamp(value, -32768, 32767);
+    if (std::fabs(value / 32767.0) > kPadWakeUp) in().device = PointerDevice::Pad;
+}
+void input_focus(bool gained) { (gained ? in().focus_gained_seen : in().focus_lost_seen) = true; }
 
 void input_begin_step() {
     Input& s = in();
+    latch_pad();
+    if (translator()) translator()();
     // Most steps nothing happens on the keyboard: then every answer stays as it was.
     const bool keys = s.keys_changed || s.keys_edged;
     s.keys_changed = false;
@@ -117,8 +219,8 @@ void mouse_clear(int b) {
         clear(std::size_t(b));
     }
 }
-double input_mouse_x() { return in().mx; }
-double input_mouse_y() { return in().my; }
+double input_mouse_x() { return in().device == PointerDevice::Pad ? in().px : in().mx; }
+double input_mouse_y() { return in().device == PointerDevice::Pad ? in().py : in().my; }
 
 int input_pressed_keys(int* out, int max) {
     int n = 0;
@@ -127,5 +229,29 @@ int input_pressed_keys(int* out, int max) {
         if (in().pressed[std::size_t(k)]) out[n++] = k;
     return n;
 }
+
+bool pad_check(int b) { return pad_button_ok(b) && in().pheld[std::size_t(b)]; }
+bool pad_check_pressed(int b) { return pad_button_ok(b) && in().ppressed[std::size_t(b)]; }
+double pad_axis_value(int a) {
+    if (a < 0 || a >= kPadAxes) return 0;
+    return std::clamp(in().axis[std::size_t(a)] / 32767.0, -1.0, 1.0);
+}
+bool input_focus_lost() { return in().focus_lost; }
+bool input_focus_gained() { return in().focus_gained; }
+
+PointerDevice input_pointer_device() { return in().device; }
+
+void input_set_pad_translator(std::function<void()> fn) { translator() = std::move(fn); }
+void input_virtual_key(int key, bool down) {
+    if (!key_ok(key)) return;
+    in().vkey[std::size_t(key)] = down;
+    update_key(std::size_t(key));
+}
+void input_virtual_button(int b, bool down) {
+    if (!button_ok(b)) return;
+    in().mvirt[std::size_t(b)] = down;
+    update_button(std::size_t(b));
+}
+void input_set_pad_pointer(double x, double y) { in().px = x, in().py = y; }
 
 } // namespace rt

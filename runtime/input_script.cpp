@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app.h"
+#include "input.h"
 #include "parse_number.h"
 
 namespace rt {
@@ -45,6 +46,10 @@ int key_from_name(const std::string& n) {
     if (n == "SPACE") return vk_space;
     if (n == "ESCAPE") return vk_escape;
     if (n == "ENTER") return vk_enter;
+    if (n == "UP") return vk_up;
+    if (n == "DOWN") return vk_down;
+    if (n == "LEFT") return vk_left;
+    if (n == "RIGHT") return vk_right;
     return -1;
 }
 
@@ -53,6 +58,10 @@ std::string key_name(int k) {
     if (k == vk_space) return "SPACE";
     if (k == vk_escape) return "ESCAPE";
     if (k == vk_enter) return "ENTER";
+    if (k == vk_up) return "UP";
+    if (k == vk_down) return "DOWN";
+    if (k == vk_left) return "LEFT";
+    if (k == vk_right) return "RIGHT";
     return "";
 }
 
@@ -104,6 +113,29 @@ bool parse_input_script(const std::string& text, const std::string& file, InputS
             e.kind = act == "mouse_down" ? InputEvent::MouseDown : InputEvent::MouseUp;
             e.a = button_from_name(w[2]);
             if (e.a < 0) return fail("unknown button `" + w[2] + "` (left, right or middle)");
+        } else if (act == "pad_down" || act == "pad_up") {
+            if (w.size() != 3) return fail("expected `" + act + " BUTTON`");
+            e.kind = act == "pad_down" ? InputEvent::PadDown : InputEvent::PadUp;
+            e.a = pad_button_from_name(w[2]);
+            if (e.a < 0)
+                return fail("unknown controller button `" + w[2] +
+                            "` (a b x y back guide start leftstick rightstick leftshoulder rightshoulder "
+                            "dpup dpdown dpleft dpright)");
+        } else if (act == "pad_axis") {
+            long long v = 0;
+            if (w.size() != 4) return fail("expected `pad_axis AXIS VALUE`");
+            e.kind = InputEvent::PadAxis;
+            e.a = pad_axis_from_name(w[2]);
+            if (e.a < 0)
+                return fail("unknown controller axis `" + w[2] +
+                            "` (leftx lefty rightx righty lefttrigger righttrigger)");
+            if (!to_int(w[3], v, -32768, 32767))
+                return fail("controller axis value `" + w[3] +
+                            "` is not a whole number from -32768 to 32767");
+            e.value = int(v);
+        } else if (act == "focus_lost" || act == "focus_gained") {
+            if (w.size() != 2) return fail("expected `" + act + "` alone");
+            e.kind = act == "focus_lost" ? InputEvent::FocusLost : InputEvent::FocusGained;
         } else {
             return fail("unknown action `" + act + "`");
         }
@@ -130,6 +162,21 @@ std::string format_input_event(const InputEvent& e) {
         break;
     case InputEvent::MouseUp:
         s << "mouse_up " << button_name(e.a);
+        break;
+    case InputEvent::PadDown:
+        s << "pad_down " << pad_button_name(e.a);
+        break;
+    case InputEvent::PadUp:
+        s << "pad_up " << pad_button_name(e.a);
+        break;
+    case InputEvent::PadAxis:
+        s << "pad_axis " << pad_axis_name(e.a) << ' ' << e.value;
+        break;
+    case InputEvent::FocusLost:
+        s << "focus_lost";
+        break;
+    case InputEvent::FocusGained:
+        s << "focus_gained";
         break;
     }
     return s.str();

@@ -5,11 +5,6 @@
 
 namespace rt {
 
-ObjectRegistry& objects() {
-    static ObjectRegistry registry;
-    return registry;
-}
-
 int ObjectRegistry::add_type(const char* name, int parent, int sprite, bool visible, bool persistent,
                              std::function<std::unique_ptr<Instance>()> make) {
     ObjectType t;

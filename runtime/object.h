@@ -43,10 +43,11 @@ using Script = void (*)(Instance& self);
 struct ObjectType {
     int index = -1;
     std::string name;
-    int parent = -1;         // object index of the parent, -1 for a root
-    int sprite = -1;         // default sprite_index
-    bool visible = true;     // default visible
-    bool persistent = false; // survives room changes
+    int parent = -1;                // object index of the parent, -1 for a root
+    int sprite = -1;                // default sprite_index
+    bool visible = true;            // default visible
+    bool persistent = false;        // survives room changes
+    bool runs_while_paused = false; // gets its events while the world is paused (the pause screen)
     std::function<std::unique_ptr<Instance>()> make;
     std::vector<bool> is_a; // is_a[t]: this type is t or a descendant of t
 };
@@ -63,6 +64,8 @@ class ObjectRegistry {
     }
     int add_type(const char* name, int parent, int sprite, bool visible, bool persistent,
                  std::function<std::unique_ptr<Instance>()> make);
+    // Marks a type (and not its descendants) as one that runs while the world is paused.
+    void set_runs_while_paused(int type) { types_[std::size_t(type)].runs_while_paused = true; }
     int count() const { return int(types_.size()); }
     const ObjectType& type(int i) const { return types_[std::size_t(i)]; }
     int find(const std::string& name) const; // -1 if unknown
@@ -83,7 +86,11 @@ class ObjectRegistry {
     std::vector<std::vector<std::uint8_t>> family_;
 };
 
-ObjectRegistry& objects();
+// Inline: the registry is asked on every query and every lookup by object.
+inline ObjectRegistry& objects() {
+    static ObjectRegistry registry;
+    return registry;
+}
 
 // Declares the static type index of an object struct: `struct obj_crate : par_container {
 // NA_OBJECT(obj_crate); ...`
@@ -98,36 +105,60 @@ struct Instance {
     virtual ~Instance() = default;
     virtual const char* type_name() const { return "Instance"; }
 
-    int id = noone;
-    int object_index = -1;
-    double x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
-    double speed = 0, direction = 0; // built-in motion: `speed` px per step along `direction`
-    int sprite_index = -1;
-    int mask_index = -1; // -1: the sprite's own mask
-    double image_index = 0, image_speed = 1, image_angle = 0;
-    double image_xscale = 1, image_yscale = 1, image_alpha = 1;
-    Colour image_blend = c_white;
-    std::array<double, 12> alarm{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    bool visible = true;
-    bool persistent = false;
-    double depth = 0;
-    int layer = -1;
-
-    // Engine bookkeeping.
+    // The fields every event phase, collision test and frame reads come first, so they fill the
+    // instance's first three cache lines and the rest stays out of the caches: a crowd of thousands
+    // then streams through them, and a few dozen stay in them.
     bool dead = false;        // destroyed: no more events, invisible to every query
     bool cleaned = false;     // Clean Up has run
     bool was_outside = false; // for Outside Room's edge trigger
+    bool visible = true;
+    int id = noone;
+    double x = 0, y = 0;
+    int sprite_index = -1;
+    int mask_index = -1; // -1: the sprite's own mask
+    double image_xscale = 1, image_yscale = 1, image_angle = 0;
     // The collision box relative to (x, y), worked out once for the mask, scales and angle it was
     // made for; collision queries ask for boxes far more often than those change. (The sprite table
     // itself only changes between games, when no instance lives.)
     struct MaskBox {
         bool known = false;
+        bool has = false;
         int sprite = -1;
         double xscale = 0, yscale = 0, angle = 0;
         double l = 0, t = 0, r = 0, b = 0;
-        bool has = false;
     };
     mutable MaskBox mask_box;
+    double xprevious = 0, yprevious = 0;
+    double speed = 0, direction = 0; // built-in motion: `speed` px per step along `direction`
+    double image_index = 0, image_speed = 1;
+    double depth = 0;
+    // The twelve alarms, off at -1. Any write goes through the non-const subscript, which marks
+    // them as maybe running; the alarm phase then reads all twelve only for instances so marked,
+    // and clears the mark once every alarm is off again. The mark shares a cache line with the
+    // fields above, the alarms themselves lie beyond.
+    struct Alarms {
+        double& operator[](std::size_t n) {
+            maybe_on = true;
+            return v[n];
+        }
+        double operator[](std::size_t n) const { return v[n]; }
+        // Clears the mark when no alarm can count down (an alarm above -1 still can).
+        void settle() {
+            bool on = false;
+            for (double a : v) on |= a > -1;
+            maybe_on = on;
+        }
+        bool maybe_on = false;
+        std::array<double, 12> v{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    };
+    Alarms alarm;
+
+    int object_index = -1;
+    double xstart = 0, ystart = 0;
+    double image_alpha = 1;
+    Colour image_blend = c_white;
+    bool persistent = false;
+    int layer = -1;
 
     // Events, in the order they run within a step.
     virtual void pre_create() {}           // inside instance_create, before create()

@@ -37,8 +37,15 @@ Nightacre: farm by day, fight aliens by night.
   --help                  show this help and exit
   --version               show the version and exit
 
-Keys: W A S D walk, mouse aims, left button fires, right button picks up, plants and throws,
-1-4 choose a weapon, Space jumps, Escape leaves a screen, F11 or Alt+Enter toggles full screen.
+Keys (by their place, on any layout): W A S D or the arrows walk, mouse aims, left button fires,
+right button picks up, plants, throws and sells, 1-4 choose a weapon, Space jumps, Escape pauses
+the farm and leaves other screens, F11 or Alt+Enter toggles full screen.
+Controller: left stick walks, right stick aims, right trigger fires, left trigger picks up, plants,
+throws and sells, a jumps, the shoulders change weapon, start pauses; in the menus the d-pad or the
+left stick chooses, a presses and b goes back.
+
+Volumes, full screen and the scale mode are kept in $XDG_CONFIG_HOME/nightacre/settings.ini, the
+best results in $XDG_DATA_HOME/nightacre/; runs with --input or --autoplay never write them.
 )";
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app.h"
+#include "gamepad.h"
 #include "input.h"
 #include "sharp_scale.h"
 
@@ -28,6 +29,7 @@ struct Window {
     bool fullscreen_wanted = false;
     bool windowed_forced = false;
     ScaleMode scale = ScaleMode::Sharp;
+    bool focused = true; // as last reported: focus changes are fed once each
 };
 
 Window& win() {
@@ -35,14 +37,27 @@ Window& win() {
     return w;
 }
 
-int sdl_key_to_code(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
-    if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+} // namespace
+
+// Letters, digits and arrows go by where the key sits (its scancode, named as on a US keyboard),
+// so W A S D and the number row stay in one block on AZERTY, QWERTZ or Dvorak layouts.
+int window_key_code(const SDL_Keysym& key) {
+    SDL_Scancode sc = key.scancode;
+    if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
+    if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
+    if (sc == SDL_SCANCODE_0) return '0';
+    if (sc == SDL_SCANCODE_LEFT) return vk_left;
+    if (sc == SDL_SCANCODE_RIGHT) return vk_right;
+    if (sc == SDL_SCANCODE_UP) return vk_up;
+    if (sc == SDL_SCANCODE_DOWN) return vk_down;
+    SDL_Keycode k = key.sym;
     if (k == SDLK_ESCAPE) return vk_escape;
     if (k == SDLK_SPACE) return vk_space;
     if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return vk_enter;
     return -1;
 }
+
+namespace {
 
 int sdl_button(Uint8 b) {
     if (b == SDL_BUTTON_LEFT) return mb_left;
@@ -186,11 +201,14 @@ bool window_open(bool windowed, std::string& error) {
     w.texture_format = SDL_GetWindowPixelFormat(w.window) == SDL_PIXELFORMAT_RGB888
                            ? SDL_PIXELFORMAT_RGB888
                            : SDL_PIXELFORMAT_ARGB8888;
+    w.focused = true;
+    gamepad_open(); // without controller support the keyboard and mouse still play
     return true;
 }
 
 void window_close() {
     Window& w = win();
+    gamepad_close();
     free_textures();
     if (w.renderer) SDL_DestroyRenderer(w.renderer);
     if (w.window) SDL_DestroyWindow(w.window);
@@ -199,15 +217,27 @@ void window_close() {
 
 SDL_Renderer* window_renderer() { return win().renderer; }
 
-bool window_poll(long long next_step) {
+bool window_poll(long long next_step, bool feed_focus) {
     Window& w = win();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         InputEvent e;
         e.step = next_step;
+        if (gamepad_handle_event(ev, next_step)) continue;
         switch (ev.type) {
         case SDL_QUIT:
             return false;
+        case SDL_WINDOWEVENT: {
+            Uint8 we = ev.window.event;
+            bool lost = we == SDL_WINDOWEVENT_FOCUS_LOST || we == SDL_WINDOWEVENT_MINIMIZED;
+            bool back = we == SDL_WINDOWEVENT_FOCUS_GAINED || we == SDL_WINDOWEVENT_RESTORED;
+            if ((lost && w.focused) || (back && !w.focused)) {
+                w.focused = back;
+                e.kind = back ? InputEvent::FocusGained : InputEvent::FocusLost;
+                if (feed_focus) app_feed(e);
+            }
+            break;
+        }
         case SDL_RENDER_DEVICE_RESET: // the renderer lost its textures; they are made again when next shown
             free_textures();
             break;
@@ -218,13 +248,11 @@ bool window_poll(long long next_step) {
             SDL_Keycode k = ev.key.keysym.sym;
             bool alt = ev.key.keysym.mod & KMOD_ALT;
             if (down && (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)))) {
-                w.windowed_forced = false;
-                w.fullscreen_wanted = !(SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP);
-                apply_fullscreen();
+                window_toggle_fullscreen();
                 break;
             }
             if (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) break; // the Enter of Alt+Enter stays out
-            int code = sdl_key_to_code(k);
+            int code = window_key_code(ev.key.keysym);
             if (code < 0) break;
             e.kind = down ? InputEvent::KeyDown : InputEvent::KeyUp;
             e.a = code;
@@ -285,6 +313,14 @@ void window_present(const Frame& frame) {
 
 void window_set_fullscreen(bool on) {
     win().fullscreen_wanted = on;
+    apply_fullscreen();
+}
+void window_toggle_fullscreen() {
+    Window& w = win();
+    bool now = w.window ? (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0
+                        : window_get_fullscreen();
+    w.windowed_forced = false; // the player's choice wins over --windowed
+    w.fullscreen_wanted = !now;
     apply_fullscreen();
 }
 void window_set_scale_mode(ScaleMode mode) { win().scale = mode; }

@@ -4,8 +4,10 @@
 #include "world.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "draw.h"
@@ -78,6 +80,8 @@ void world_start() {
     World& w = world();
     w.pending_room = -1;
     w.end_requested = false;
+    w.paused = false;
+    w.pause_request = -1;
     if (room_count() == 0) return;
     build_room(0);
 }
@@ -102,6 +106,11 @@ void world_step() {
     World& w = world();
     ++w.stats.step;
     input_begin_step();
+    if (w.paused) {
+        world_paused_step();
+        sweep();
+        return;
+    }
     each_live([](Instance& i) {
         i.xprevious = i.x;
         i.yprevious = i.y;
@@ -111,14 +120,17 @@ void world_step() {
     each_live([](Instance& i) { i.begin_step(); });
     next_phase();
     each_live([](Instance& i) {
+        if (!i.alarm.maybe_on) return; // most instances never set an alarm
         for (int a = 0; a < 12 && !i.dead; ++a) {
-            if (i.alarm[std::size_t(a)] <= -1) continue; // off, the common case: trunc stays below 0
-            double v = std::trunc(i.alarm[std::size_t(a)]);
+            double& al = i.alarm.v[std::size_t(a)];
+            if (al <= -1) continue; // off, the common case: trunc stays below 0
+            double v = std::trunc(al);
             if (v < 0) continue;
             v -= 1;
-            i.alarm[std::size_t(a)] = v;
+            al = v;
             if (v == 0) i.alarm_event(a);
         }
+        i.alarm.settle();
     });
     next_phase();
     int keys[kKeyCount];
@@ -170,9 +182,60 @@ void world_step() {
     sweep();
 }
 
+// Highest depth first; the list is made in (kind, creation) order, so ties keep the order they
+// have. A frame has only a handful of depths (one per layer in use): those are counted into place.
+static void sort_by_depth(std::vector<DrawItem>& items) {
+    constexpr std::size_t kFewDepths = 16;
+    std::array<double, kFewDepths> depths;
+    std::array<int, kFewDepths + 1> start{};
+    std::size_t nd = 0;
+    bool few = true;
+    for (const DrawItem& it : items) {
+        std::size_t k = 0;
+        while (k < nd && depths[k] != it.depth) ++k;
+        if (k == nd) {
+            if (nd == kFewDepths || it.depth != it.depth) {
+                few = false;
+                break;
+            }
+            depths[nd++] = it.depth;
+        }
+    }
+    if (!few) {
+        std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            if (a.kind != b.kind) return a.kind < b.kind;
+            return a.seq < b.seq;
+        });
+        return;
+    }
+    if (nd <= 1) return;
+    std::sort(depths.begin(), depths.begin() + std::ptrdiff_t(nd), std::greater<>());
+    auto bucket = [&](double depth) {
+        std::size_t k = 0;
+        while (depths[k] != depth) ++k;
+        return k;
+    };
+    for (const DrawItem& it : items) ++start[bucket(it.depth) + 1];
+    for (std::size_t k = 1; k <= nd; ++k) start[k] += start[k - 1];
+    static std::vector<DrawItem> sorted;
+    sorted.resize(items.size());
+    for (const DrawItem& it : items) sorted[std::size_t(start[bucket(it.depth)]++)] = it;
+    items.swap(sorted);
+}
+
 void world_draw() {
     World& w = world();
     if (w.current < 0) return;
+    if (w.paused) {
+        world_paused_draw();
+        return;
+    }
+    // The frame of the step that pauses is kept to be shown under the pause screen, so it is drawn
+    // even where no one would look at it otherwise.
+    const bool keep = w.pause_request == 1;
+    const bool output = draw_get_output();
+    if (keep) draw_set_output(true);
     draw_clear(room_def(w.current).colour);
     // Everything drawn at a depth: layer backgrounds, particle systems and visible instances,
     // highest depth first; within a depth backgrounds, then systems, then instances in creation order.
@@ -191,12 +254,7 @@ void world_draw() {
     for (auto& i : w.instances)
         if (!i->dead && i->visible) items[n] = {i->depth, 2, int(n), 0, i.get()}, ++n;
     items.resize(n);
-    // The place in the list breaks ties, so the order is that of a stable sort without its buffer.
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.depth != b.depth) return a.depth > b.depth;
-        if (a.kind != b.kind) return a.kind < b.kind;
-        return a.seq < b.seq;
-    });
+    sort_by_depth(items);
     next_phase();
     for (const DrawItem& it : items) {
         if (it.kind == 0)
@@ -210,12 +268,19 @@ void world_draw() {
     each_live([](Instance& i) {
         if (i.visible) i.draw_end();
     });
+    if (keep) {
+        draw_keep_frame();
+        draw_set_output(output);
+    }
 }
 
 bool world_finish_step() {
     World& w = world();
     if (w.end_requested) return false;
+    if (w.pause_request >= 0) w.paused = w.pause_request == 1;
+    w.pause_request = -1;
     if (w.pending_room >= 0) {
+        w.paused = false; // a pause belongs to the room it was made in
         if (w.redirect >= 0 && w.current == 0) w.pending_room = w.redirect;
         w.redirect = -1;
         int r = w.pending_room;
@@ -239,6 +304,8 @@ void world_shutdown() {
     w.layers.clear();
     w.pending_room = -1;
     w.end_requested = false;
+    w.paused = false;
+    w.pause_request = -1;
 }
 
 } // namespace rt

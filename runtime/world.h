@@ -152,6 +152,15 @@ void world_draw();
 bool world_finish_step();
 // Room End and Clean Up for everything left, then Game End.
 void world_shutdown();
+// Pause. While paused only instances of types that run while paused (ObjectType) get events:
+// everything else stands still, with no steps, alarms, motion, animation, particles or Draw. The
+// frame drawn last before the pause is shown dimmed under the running instances' drawing. A request
+// takes effect at the end of the step (so that step's frame is the one kept); leaving the room
+// ends a pause.
+void world_set_paused(bool on);
+bool world_paused();
+bool world_pause_pending(); // a request this step that changes the state at its end
+
 // Every live instance in creation order (read-only view, for dumps).
 std::vector<Instance*> world_instances();
 

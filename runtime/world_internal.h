@@ -63,6 +63,8 @@ struct World {
     int pending_room = -1;
     int redirect = -1;
     bool end_requested = false;
+    bool paused = false;    // only the types that run while paused get events
+    int pause_request = -1; // 1 pause, 0 resume, -1 none: applied at the end of the step
     WorldStats stats;
     std::unordered_map<std::string, CreationCode> codes;
 
@@ -75,6 +77,10 @@ struct World {
 // every event and every query.
 extern World the_world;
 inline World& world() { return the_world; }
+
+// The step and the frame while the world is paused (world_pause.cpp).
+void world_paused_step();
+void world_paused_draw();
 
 void warn_once(const std::string& what); // one warning line per distinct message
 

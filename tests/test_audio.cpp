@@ -178,14 +178,21 @@ TEST_F(AudioMixer, StartsStopsAndGainChangesDoNotClick) {
     }
 }
 
-TEST_F(AudioMixer, LoudSumsSaturateInsteadOfWrapping) {
+// However many loud sounds pile up, the master limiter keeps the sum just under full scale, on the
+// right side of zero, and the level comes back once they have gone.
+TEST_F(AudioMixer, LoudSumsAreHeldJustBelowFullScale) {
     for (int sound : {int(loud), int(quiet_neg)}) {
         rt::audio_open(false, out);
         for (int i = 0; i < 4; ++i) rt::audio_sound_gain(rt::audio_play_sound(sound, 0, false), 1.25, 0);
-        rt::audio_step(3000);
+        rt::audio_play_sound(flat, 0, false);
+        rt::audio_step(4800 + 14400);
         const auto s = recorded();
-        const int16_t rail = sound == loud ? 32767 : -32768;
-        for (size_t i = 100; i < s.size(); ++i) ASSERT_EQ(s[i], rail) << "frame " << i;
+        const int sign = sound == loud ? 1 : -1;
+        for (size_t i = 100; i < 4800; ++i) {
+            ASSERT_LT(std::abs(int(s[i])), 32000) << "frame " << i;
+            ASSERT_GT(sign * s[i], 27000) << "frame " << i;
+        }
+        EXPECT_EQ(s[14300], kFlat) << "the limiter lets go once the loud sounds end";
     }
 }
 
@@ -336,14 +343,20 @@ long resident_kib() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Every sound and track the game names is built into the data folder and loads; effects are mono
-// and short, music stereo, streamed and close to three minutes.
+// Every sound and track the game names is built into the data folder and loads; effects are short
+// mono WAV files peaking between -6 and -1 dBFS, so none is lost under the others or needs the
+// limiter alone; the music is Ogg Vorbis, streamed rather than held in memory.
 TEST(AudioAssets, EveryGameSoundIsBuiltAndLoads) {
 #define NA_NAME(name) #name,
     const std::vector<std::string> names = {NA_SOUNDS(NA_NAME)};
 #undef NA_NAME
     const std::string dir = NA_TEST_DATA_DIR "/sounds";
     for (const auto& name : names) {
+        if (name.starts_with("mus_")) {
+            EXPECT_TRUE(fs::exists(dir + "/" + name + ".ogg")) << name;
+            EXPECT_FALSE(fs::exists(dir + "/" + name + ".wav")) << name << ": music ships compressed";
+            continue;
+        }
         rt::wav::Info info;
         std::string error;
         ASSERT_TRUE(rt::wav::read_info(dir + "/" + name + ".wav", info, error)) << error;
@@ -355,20 +368,10 @@ TEST(AudioAssets, EveryGameSoundIsBuiltAndLoads) {
         const double peak_db = 20 * std::log10(peak / 32768.0);
         EXPECT_EQ(samples.front(), 0) << name << " starts with a click";
         EXPECT_LE(std::abs(samples.back()), 4) << name << " ends with a click";
-        // Effects peak where the mix expects them: -1 dBFS, the fast-repeating pistol and chainsaw lower.
-        const double expected_db = name == "snd_pistol" ? -3 : name == "snd_chainsaw1" ? -14 : -1;
-        if (name.starts_with("mus_"))
-            EXPECT_NEAR(peak_db, -1.5, 0.5) << name;
-        else
-            EXPECT_NEAR(peak_db, expected_db, 0.1) << name;
-        if (name.starts_with("mus_")) {
-            EXPECT_EQ(info.channels, 2) << name;
-            EXPECT_GT(seconds, 170) << name;
-            EXPECT_LT(seconds, 179) << name;
-        } else {
-            EXPECT_EQ(info.channels, 1) << name;
-            EXPECT_LT(seconds, 1.0) << name;
-        }
+        EXPECT_GE(peak_db, -6.05) << name;
+        EXPECT_LE(peak_db, -0.95) << name;
+        EXPECT_EQ(info.channels, 1) << name;
+        EXPECT_LT(seconds, 1.0) << name;
     }
     std::string error;
     const long before = resident_kib();

@@ -1,14 +1,16 @@
 // The built-in player through the game binary: a whole game to its end screen with a full summary
-// line, and a recorded bot game that replays headless to the very same state.
+// line, wins on the first twenty seeds, and a recorded bot game that replays headless to the very same state.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "run_command.h"
 
@@ -58,6 +60,24 @@ TEST(Autoplay, PlaysAWholeGameToTheEndScreen) {
     EXPECT_GT(std::stod(f["purchases"]), 0) << r.out;
     // Five days and five nights of 180 s at 60 steps a second come before any win.
     if (f["result"] == "win") { EXPECT_GT(std::stoll(f["steps"]), 10 * 180 * 60) << r.out; }
+}
+
+// The bot is a yardstick for the game's pace: it has to beat the first twenty seeds, not only one.
+// The games run a few at a time, each in its own process.
+TEST(Autoplay, WinsEachOfTheFirstTwentySeeds) {
+    constexpr int kSeeds = 20, kAtOnce = 5;
+    for (int first = 1; first <= kSeeds; first += kAtOnce) {
+        std::vector<std::future<Outcome>> games;
+        for (int seed = first; seed < first + kAtOnce && seed <= kSeeds; ++seed)
+            games.push_back(std::async(std::launch::async, [seed] {
+                return run("--headless --autoplay --seed " + std::to_string(seed));
+            }));
+        for (std::size_t k = 0; k < games.size(); ++k) {
+            Outcome r = games[k].get();
+            EXPECT_EQ(r.status, 0) << r.out;
+            EXPECT_EQ(summary_fields(r.out)["result"], "win") << "seed " << first + int(k) << ": " << r.out;
+        }
+    }
 }
 
 TEST(Autoplay, RecordedGameReplaysToTheSameState) {

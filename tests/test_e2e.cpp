@@ -54,17 +54,24 @@ TEST(EndToEnd, StartUpReachesTheMenuAndEscapeThereEndsTheGame) {
     EXPECT_EQ(d.back().substr(0, 11), "{\"step\":10,");
 }
 
-TEST(EndToEnd, EscapeInTheFarmReturnsToTheMenu) {
+TEST(EndToEnd, EscapeInTheFarmPausesAndQuitToMenuReturnsToTheMenu) {
     std::string dump = temp("farm.jsonl"), input = temp("farm_esc.txt");
-    write(input, "30 key_down ESCAPE\n31 key_up ESCAPE\n");
+    // "Quit to menu" is the pause screen's fourth button, centred at (480, 362).
+    write(input, "30 key_down ESCAPE\n31 key_up ESCAPE\n40 mouse_move 480 362\n40 mouse_down left\n"
+                 "41 mouse_up left\n");
     Outcome r =
-        run("--headless --seed 1 --room room_farm --input " + input + " --dump " + dump + " --frames 40");
+        run("--headless --seed 1 --room room_farm --input " + input + " --dump " + dump + " --frames 50");
     EXPECT_EQ(r.status, 0) << r.out;
     auto d = lines(dump);
-    ASSERT_EQ(d.size(), 40u) << r.out;
+    ASSERT_EQ(d.size(), 50u) << r.out;
     EXPECT_EQ(room_of(d[0]), "room_farm");
-    EXPECT_EQ(room_of(d[28]), "room_farm");
-    EXPECT_EQ(room_of(d[30]), "room_menu");
+    // Each line is written after its step: step 30 (line 29) ran whole and ended in the pause.
+    EXPECT_EQ(d[28].find("\"paused\""), std::string::npos);
+    EXPECT_NE(d[29].find("\"paused\":1"), std::string::npos);
+    EXPECT_NE(d[38].find("\"paused\":1"), std::string::npos);
+    EXPECT_EQ(room_of(d[38]), "room_farm");
+    EXPECT_EQ(room_of(d[39]), "room_menu");
+    EXPECT_EQ(d[39].find("\"paused\""), std::string::npos);
 }
 
 TEST(EndToEnd, ScreenshotOfTheMenuIsAPng) {
@@ -142,6 +149,8 @@ TEST(EndToEnd, HelpAndVersionFollowTheConventions) {
     Outcome h = run("--help");
     EXPECT_EQ(h.status, 0);
     EXPECT_NE(h.out.find("Usage:"), std::string::npos);
+    for (const char* says : {"the arrows walk", "Controller:", "start pauses", "settings.ini"})
+        EXPECT_NE(h.out.find(says), std::string::npos) << says;
     Outcome v = run("--version");
     EXPECT_EQ(v.status, 0);
     EXPECT_EQ(v.out.rfind("nightacre ", 0), 0u) << v.out;

@@ -16,6 +16,7 @@
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/game.h"
+#include "game/menus/buttons.h"
 #include "runtime/audio.h"
 #include "runtime/audio_wav.h"
 #include "runtime/draw.h"
@@ -172,6 +173,17 @@ class GameTest : public ::testing::Test {
         rt::input_key_down(key);
         step();
         rt::input_key_up(key);
+    }
+    // Leaves the farm as a player does: Escape opens the pause screen, then its "Quit to menu".
+    void quit_farm() {
+        press_key(rt::vk_escape);
+        step(); // paused: the pause screen makes its buttons
+        double bx = -1, by = -1;
+        rt::with<obj_button>([&](obj_button& b) {
+            if (b.buttonText == "Quit to menu") bx = b.x, by = b.y + 18;
+        });
+        ASSERT_GE(bx, 0) << "no \"Quit to menu\" on the pause screen";
+        click(bx, by);
     }
 };
 

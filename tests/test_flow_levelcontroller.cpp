@@ -232,8 +232,7 @@ TEST_F(LevelTest, CleanUpFreesThePlantGrid) {
     int grid = global.plantGrid;
     EXPECT_EQ(rt::ds_grid_width(grid), 30);
     int before = rt::ds_grid_count();
-    press_key(rt::vk_escape);
-    step();
+    quit_farm();
     EXPECT_EQ(rt::room(), room_menu);
     EXPECT_EQ(rt::ds_grid_count(), before - 1);
 }

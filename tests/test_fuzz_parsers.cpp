@@ -62,6 +62,21 @@ const std::vector<std::string>& words() {
         "mouse_move",
         "mouse_down",
         "mouse_up",
+        "pad_down",
+        "pad_up",
+        "pad_axis",
+        "focus_lost",
+        "focus_gained",
+        "a",
+        "start",
+        "dpleft",
+        "leftx",
+        "righttrigger",
+        "32767",
+        "-32768",
+        "40000",
+        "UP",
+        "RIGHT",
         "seed",
         "W",
         "A",
@@ -175,6 +190,17 @@ void check_accepted(const rt::InputScript& s) {
             EXPECT_TRUE(std::isfinite(e.x) && std::isfinite(e.y)) << e.x << " " << e.y;
             EXPECT_LT(std::fabs(e.x), 1e9);
             EXPECT_LT(std::fabs(e.y), 1e9);
+            break;
+        case rt::InputEvent::PadDown:
+        case rt::InputEvent::PadUp:
+            EXPECT_TRUE(e.a >= 0 && e.a < rt::kPadButtons) << e.a;
+            break;
+        case rt::InputEvent::PadAxis:
+            EXPECT_TRUE(e.a >= 0 && e.a < rt::kPadAxes) << e.a;
+            EXPECT_TRUE(e.value >= -32768 && e.value <= 32767) << e.value;
+            break;
+        case rt::InputEvent::FocusLost:
+        case rt::InputEvent::FocusGained:
             break;
         }
     }

@@ -1,6 +1,6 @@
 // The whole game as a player meets it, in-process and only through keys and the mouse: every room
-// by its button and out by Escape, a fresh game on every farm entry, the win and the loss screens
-// with their texts, and nothing left behind after many games.
+// by its button and out by Escape (the farm through its pause screen), a fresh game on every farm entry, the
+// win and the loss screens with their texts, and nothing left behind after many games.
 #include <gtest/gtest.h>
 
 #include "game/assets.h"
@@ -11,16 +11,16 @@
 #include "game/player/par_player.h"
 #include "runtime/audio.h"
 #include "runtime/draw.h"
-#include "runtime/maths.h"
-#include "runtime/strings.h"
 #include "runtime/ds.h"
+#include "runtime/maths.h"
 #include "runtime/particles.h"
+#include "runtime/strings.h"
 #include "runtime/world.h"
 
 namespace {
 
 class GameFlow : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         std::string err;
         static rt::GameDef game = nightacre_game();
@@ -97,8 +97,16 @@ TEST_F(GameFlow, EveryRoomByItsButtonAndBackByEscape) {
     tap(rt::vk_escape);
     EXPECT_EQ(rt::room(), room_menu);
     to_farm();
+    // In the farm Escape pauses and resumes; the pause screen's button leaves.
     tap(rt::vk_escape);
+    EXPECT_TRUE(rt::world_paused());
+    tap(rt::vk_escape);
+    EXPECT_FALSE(rt::world_paused());
+    EXPECT_EQ(rt::room(), room_farm);
+    tap(rt::vk_escape);
+    click("Quit to menu");
     EXPECT_EQ(rt::room(), room_menu);
+    EXPECT_FALSE(rt::world_paused());
     // Escape in the menu ends the program.
     feed(rt::InputEvent::KeyDown, rt::vk_escape);
     EXPECT_FALSE(step());
@@ -113,11 +121,14 @@ TEST_F(GameFlow, EveryFarmEntryIsAFreshGameAndNothingPilesUpOverFiftyGames) {
         EXPECT_EQ(lc()->dayNumber, 1);
         step(game % 5 == 0 ? 600 : 30);
         tap(rt::vk_escape);
+        click("Quit to menu");
         ASSERT_EQ(rt::room(), room_menu);
         step(2);
         if (game == 0) {
-            instances = rt::instance_number(rt::all), grids = rt::ds_grid_count(), lists = rt::ds_list_count();
-            systems = rt::part_system_count(), types = rt::part_type_count(), voices = rt::audio_voice_count();
+            instances = rt::instance_number(rt::all), grids = rt::ds_grid_count(),
+            lists = rt::ds_list_count();
+            systems = rt::part_system_count(), types = rt::part_type_count(),
+            voices = rt::audio_voice_count();
             continue;
         }
         EXPECT_EQ(rt::instance_number(rt::all), instances) << "game " << game;

@@ -3,6 +3,9 @@
 
 #include "runtime/app.h"
 #include "runtime/input.h"
+#include "runtime/window.h"
+
+#include <SDL2/SDL.h>
 
 TEST(Input, PressedLastsOneStepAndClearHidesTheButtonUntilPressedAgain) {
     rt::input_reset();
@@ -69,6 +72,16 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
         {"1 dance\n", "in.txt:1: unknown action"},
         {"1 key_down \x01\xff\n", "in.txt:1: unknown key"},
         {"seed x\n", "in.txt:1: expected `seed N`"},
+        {"1 pad_down z\n", "in.txt:1: unknown controller button `z`"},
+        {"1 pad_down A\n", "in.txt:1: unknown controller button"}, // SDL's names are lower case
+        {"1 pad_up\n", "in.txt:1: expected `pad_up BUTTON`"},
+        {"1 pad_axis leftz 5\n", "in.txt:1: unknown controller axis"},
+        {"1 pad_axis leftx 32768\n", "in.txt:1: controller axis value `32768`"},
+        {"1 pad_axis leftx -32769\n", "in.txt:1: controller axis value"},
+        {"1 pad_axis leftx 0.5\n", "in.txt:1: controller axis value"},
+        {"1 pad_axis leftx\n", "in.txt:1: expected `pad_axis AXIS VALUE`"},
+        {"1 focus_lost now\n", "in.txt:1: expected `focus_lost` alone"},
+        {"1 key_down up\n", "in.txt:1: unknown key"},
     };
     for (const auto& c : cases) {
         rt::InputScript s;
@@ -109,5 +122,49 @@ TEST(Options, ParsesAndRefusesClearly) {
         rt::Options b;
         EXPECT_FALSE(parse(bad, b, err)) << bad[0];
         EXPECT_FALSE(err.empty());
+    }
+}
+
+TEST(InputScript, ControllerFocusAndArrowLinesRoundTrip) {
+    const std::string text = "1 pad_down a\n1 pad_down dpright\n2 pad_axis righttrigger 32767\n"
+                             "2 pad_axis leftx -32768\n3 pad_up start\n4 focus_lost\n5 focus_gained\n"
+                             "6 key_down LEFT\n6 key_down UP\n7 key_up DOWN\n7 key_up RIGHT\n";
+    rt::InputScript s;
+    std::string err;
+    ASSERT_TRUE(rt::parse_input_script(text, "in.txt", s, err)) << err;
+    ASSERT_EQ(s.events.size(), 11u);
+    EXPECT_EQ(s.events[1].a, rt::pad_dpright);
+    EXPECT_EQ(s.events[3].value, -32768);
+    EXPECT_EQ(s.events[7].a, rt::vk_left);
+    std::string again;
+    for (const auto& e : s.events) again += rt::format_input_event(e) + "\n";
+    EXPECT_EQ(again, text);
+}
+
+TEST(Keyboard, LettersDigitsAndArrowsGoByWhereTheKeySits) {
+    struct Case {
+        SDL_Scancode where;
+        SDL_Keycode says; // what the layout prints on it
+        int code;
+    } cases[] = {
+        {SDL_SCANCODE_W, SDLK_z, 'W'}, // AZERTY: Z sits where W does
+        {SDL_SCANCODE_A, SDLK_q, 'A'}, // AZERTY: Q sits where A does
+        {SDL_SCANCODE_Q, SDLK_a, 'Q'},
+        {SDL_SCANCODE_Y, SDLK_z, 'Y'},         // QWERTZ
+        {SDL_SCANCODE_S, SDLK_o, 'S'},         // Dvorak: O sits where S does
+        {SDL_SCANCODE_1, SDLK_AMPERSAND, '1'}, // AZERTY's number row
+        {SDL_SCANCODE_0, SDLK_0, '0'},
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, rt::vk_left},
+        {SDL_SCANCODE_DOWN, SDLK_DOWN, rt::vk_down},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, rt::vk_escape},
+        {SDL_SCANCODE_SPACE, SDLK_SPACE, rt::vk_space},
+        {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, rt::vk_enter},
+        {SDL_SCANCODE_F5, SDLK_F5, -1},
+    };
+    for (const Case& c : cases) {
+        SDL_Keysym k{};
+        k.scancode = c.where;
+        k.sym = c.says;
+        EXPECT_EQ(rt::window_key_code(k), c.code) << SDL_GetScancodeName(c.where);
     }
 }

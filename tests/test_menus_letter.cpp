@@ -1,6 +1,7 @@
 // The grandfather's letter and the credits.
 #include "game/menus/buttons.h"
 #include "game/menus/letter.h"
+#include "game/presentation/sound.h"
 #include "runtime/audio.h"
 #include "test_flow_fixture.h"
 
@@ -66,6 +67,48 @@ TEST_F(LetterTest, BothPagesKeepTheirTextInsideTheSheet) {
         EXPECT_GE(bottom - ink.b, kMargin) << "the text runs off the bottom of the sheet";
         canvas_close();
         rt::world_shutdown();
+    }
+}
+
+// Every caption of every screen, and the volume read-outs at every volume, keep clear of their
+// button's edges.
+TEST_F(LetterTest, ButtonCaptionsKeepTheirTextInsideTheButton) {
+    canvas_open();
+    auto inside = [&](ButtonBase& b) {
+        SCOPED_TRACE(b.buttonText);
+        const rt::Sprite& plate = rt::sprite_get(int(b.sprite_index));
+        rt::draw_clear(0);
+        rt::draw_self(b);
+        auto bare = pixels();
+        b.draw();
+        auto ink = flowtest::diff_bounds(bare, pixels());
+        ASSERT_GT(ink.count, 0);
+        const int left = int(std::floor(b.x)) - plate.xorigin, top = int(std::floor(b.y)) - plate.yorigin;
+        EXPECT_GE(ink.l - left, kMargin);
+        EXPECT_GE(left + plate.width - 1 - ink.r, kMargin);
+        EXPECT_GE(ink.t - top, kMargin);
+        EXPECT_GE(top + plate.height - 1 - ink.b, kMargin);
+    };
+    int buttons = 0;
+    for (int room : {room_menu, room_credits, room_intro, room_intro1, room_gameover, room_youwin}) {
+        SCOPED_TRACE(room);
+        start(room);
+        step(); // the volume read-outs write their captions in their first step
+        for (int type : {obj_button::type, obj_volumebutton::type, obj_soundbutton::type})
+            rt::with(type, [&](rt::Instance& i) {
+                inside(static_cast<ButtonBase&>(i));
+                ++buttons;
+            });
+        rt::world_shutdown();
+    }
+    EXPECT_GE(buttons, 10);
+    start(room_menu);
+    auto* music = rt::first<obj_volumebutton>();
+    ASSERT_NE(music, nullptr);
+    for (int n = 0; n < 60; ++n) {
+        n < 20 ? scr_vol_music_down(*music) : scr_vol_music_up(*music);
+        step();
+        inside(*music);
     }
 }
 

@@ -23,18 +23,53 @@ struct WalkCase {
 TEST_F(PlayerControl, WalkingIntentFollowsKeyPrecedenceAndShortensDiagonals) {
     const double d = 3 * 0.72; // 3.05 px along the diagonal, 2.16 per axis
     const std::vector<WalkCase> cases = {
-        {"", 0, 0},     {"A", -3, 0},  {"D", 3, 0},    {"W", 0, -3}, {"S", 0, 3},
-        {"AD", 3, 0},   {"WS", 0, 3},  {"AW", -d, -d}, {"DS", d, d}, {"AS", -d, d},
-        {"ADW", 3, -3}, {"WSD", 3, 3}, {"ADWS", 3, 3},
+        {"", 0, 0},
+        {"A", -3, 0},
+        {"D", 3, 0},
+        {"W", 0, -3},
+        {"S", 0, 3},
+        {"AD", 3, 0},
+        {"WS", 0, 3},
+        {"AW", -d, -d},
+        {"DS", d, d},
+        {"AS", -d, d},
+        {"ADW", 3, -3},
+        {"WSD", 3, 3},
+        {"ADWS", 3, 3},
+        // The arrows (< > ^ v) walk too; an arrow and its letter held together count once.
+        {"<", -3, 0},
+        {">", 3, 0},
+        {"^", 0, -3},
+        {"v", 0, 3},
+        {"<>", 3, 0},
+        {"A<", -3, 0},
+        {"A>", 3, 0},
+        {"<^", -d, -d},
+        {"Wv", 0, 3},
+        {"A<W^", -d, -d},
+    };
+    const auto code = [](char k) {
+        switch (k) {
+        case '<':
+            return rt::vk_left;
+        case '>':
+            return rt::vk_right;
+        case '^':
+            return rt::vk_up;
+        case 'v':
+            return rt::vk_down;
+        default:
+            return int(k);
+        }
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("keys " + c.keys);
         auto* p = farmer(480, 300);
-        for (char k : c.keys) rt::input_key_down(k);
+        for (char k : c.keys) rt::input_key_down(code(k));
         step();
         EXPECT_NEAR(p->x - 480, c.dx, 1e-9);
         EXPECT_NEAR(p->y - 300, c.dy, 1e-9);
-        for (char k : c.keys) rt::input_key_up(k);
+        for (char k : c.keys) rt::input_key_up(code(k));
         rt::instance_destroy(p);
         step();
     }

@@ -102,8 +102,7 @@ TEST_F(MixTest, MusicVolumeScalesTheTracksAtOnceAndLeavingTheFarmStopsThem) {
     global.volumeMusic = 0;
     steps(10);
     int day = global.dayMusic, night = global.nightMusic;
-    press_key(rt::vk_escape);
-    step();
+    quit_farm();
     EXPECT_EQ(rt::room(), room_menu);
     EXPECT_FALSE(rt::audio_is_playing(day));
     EXPECT_FALSE(rt::audio_is_playing(night));
@@ -163,6 +162,37 @@ TEST(SoundVolume, StepsAreClampedToZeroAndOnePointTwoFive) {
         EXPECT_LE(*c.volume, 1.25);
     }
     global = Globals{};
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MixTest, PausingHoldsTheEffectsWhereTheyAreAndLowersTheMusic) {
+    std::vector<rt::PlacedInstance> farm{placed("Control", "obj_levelcontroller", 0, 0),
+                                         placed("Instances", "par_player", 480, 300)};
+    start(room_farm, &farm);
+    steps(1000); // the day track is at full level now
+    scr_sound(snd_bonk);
+    step();                   // step 1001: the effect's first step, of six
+    press_key(rt::vk_escape); // step 1002: the pause takes effect at its end
+    steps(120);               // steps 1003 .. 1122 paused
+    press_key(rt::vk_escape); // step 1123: the game goes on after it
+    steps(20);
+    auto mix = finish();
+    const double full = kToneAmp * global.volumeMusic, tol = 0.03 * kToneAmp;
+    EXPECT_GT(at_step(mix, 1001, kEffectHz), 0.5 * kToneAmp);
+    for (long long k : {1003, 1050, 1120}) {
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(at_step(mix, k, kEffectHz), 0, tol);
+    }
+    // The music goes on, quieter, once its short fade down is over.
+    EXPECT_NEAR(at_step(mix, 1100, kDayHz), 0.4 * full, tol);
+    // Afterwards the rest of the effect is heard, and the music is back at its level.
+    double rest = 0;
+    for (long long k = 1124; k < 1132; ++k) rest += at_step(mix, k, kEffectHz);
+    EXPECT_GT(rest, 2 * kToneAmp);
+    EXPECT_NEAR(at_step(mix, 1140, kDayHz), full, tol);
 }
 
 } // namespace

@@ -157,7 +157,7 @@ TEST_F(BuiltSprites, KeyMeasurementsMatchTheGame) {
         {"spr_heartempty", 10, 10, 5, 5, 1, 0, None},
         {"spr_shadow", 24, 8, 12, 4, 1, 0, None},
         {"spr_cursor_arrow", 12, 18, 0, 0, 1, 0, None},
-        {"spr_cursor_crosshairs", 17, 11, 8, 5, 1, 0, None},
+        {"spr_cursor_crosshairs", 19, 13, 9, 6, 1, 0, None},
         {"spr_cursor_noncombat", 16, 16, 5, 0, 1, 0, None},
         {"spr_pitchfork", 52, 12, 12, 8, 1, 0, None},
         {"spr_axe", 48, 18, 8, 12, 1, 0, None},

@@ -1,5 +1,9 @@
 // Text: fonts are found by family, and every letter the game draws, in every font at its size and in
 // the style it is drawn in, stays whole (the dot on i and j) and apart from its neighbours.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -10,6 +14,7 @@
 #include "game/flow/startup.h"
 #include "game/menus/buttons.h"
 #include "game/menus/letter.h"
+#include "run_command.h"
 #include "runtime/font_find.h"
 #include "runtime/strings.h"
 #include "test_flow_fixture.h"
@@ -20,9 +25,12 @@ namespace {
 
 struct MissingFont {
     const char* what;
-    rt::FontDef def;
+    std::vector<rt::FontDef> defs;
     std::vector<std::string> says; // parts of the error message
 };
+
+// ctest lists a case by its name.
+void PrintTo(const MissingFont& c, std::ostream* os) { *os << c.what; }
 
 class FontsMissing : public ::testing::TestWithParam<MissingFont> {};
 
@@ -32,7 +40,7 @@ TEST_P(FontsMissing, AreRefusedNamingTheDebianPackage) {
     const MissingFont& c = GetParam();
     std::string error;
     rt::FontDef fallback{"default", "Terminus (TTF)", "Medium", "fonts-terminus", 12};
-    EXPECT_FALSE(rt::fonts_load({c.def}, fallback, error));
+    EXPECT_FALSE(rt::fonts_load(c.defs, fallback, error));
     for (const auto& part : c.says) EXPECT_NE(error.find(part), std::string::npos) << error;
     EXPECT_EQ(rt::font_count(), 0);
     EXPECT_EQ(rt::font_render_line(0, "x"), nullptr);
@@ -43,16 +51,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FontsMissing,
     ::testing::Values(
         MissingFont{"family",
-                    {"fnt_test", "Nightacre No Such Family", "Regular", "fonts-nightacre-nosuch", 12},
+                    {{"fnt_test", "Nightacre No Such Family", "Regular", "fonts-nightacre-nosuch", 12}},
                     {"fnt_test", "\"Nightacre No Such Family\"",
-                     "install the Debian package fonts-nightacre-nosuch"}},
-        MissingFont{
-            "style",
-            {"fnt_test", "Comic Neue", "Ultra Condensed", "fonts-comic-neue", 14},
-            {"fnt_test", "Ultra Condensed", "\"Comic Neue\"", "install the Debian package fonts-comic-neue"}},
+                     "install the Debian package fonts-nightacre-nosuch)"}},
+        MissingFont{"style",
+                    {{"fnt_test", "Comic Neue", "Ultra Condensed", "fonts-comic-neue", 14}},
+                    {"fnt_test", "Ultra Condensed", "\"Comic Neue\"",
+                     "install the Debian package fonts-comic-neue)"}},
         MissingFont{"bitmap_size",
-                    {"fnt_test", "Spleen", "Regular", "fonts-spleen", 9},
-                    {"fnt_test", "9 px", "\"Spleen\"", "install the Debian package fonts-spleen"}}),
+                    {{"fnt_test", "Spleen", "Regular", "fonts-spleen", 9}},
+                    {"fnt_test", "9 px", "\"Spleen\"", "install the Debian package fonts-spleen)"}},
+        // One message names every package, each once, and the first font missing.
+        MissingFont{"several",
+                    {{"fnt_present", "Spleen", "Regular", "fonts-spleen", 8},
+                     {"fnt_a", "Nightacre No Such A", "Regular", "fonts-nightacre-a", 12},
+                     {"fnt_b", "Nightacre No Such B", "Regular", "fonts-nightacre-b", 12},
+                     {"fnt_a2", "Nightacre No Such A", "Bold", "fonts-nightacre-a", 16}},
+                    {"font `fnt_a`: the font family \"Nightacre No Such A\" is not installed, nor are 2 more "
+                     "fonts (install the Debian packages fonts-nightacre-a fonts-nightacre-b)"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(FontsFound, ByFamilyIncludingBitmapFacesTheSystemHides) {
@@ -70,49 +86,74 @@ TEST(FontsFound, ByFamilyIncludingBitmapFacesTheSystemHides) {
     rt::fonts_close();
 }
 
+// A system with none of the game's fonts: the game stops before it starts and names every package.
+TEST(GameWithoutItsFonts, RefusesToStartNamingEveryFontPackage) {
+    const std::string conf = testing::TempDir() + "/na_fonts_none_" + std::to_string(getpid()) + ".conf";
+    std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const Outcome r =
+        run_command("FONTCONFIG_FILE=" + conf + " " + std::string(NA_GAME_BINARY) + " --headless --frames 5");
+    EXPECT_GT(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("is not installed"), std::string::npos) << r.out;
+    rt::GameDef game = nightacre_game();
+    game.fonts.push_back(game.fallback_font);
+    for (const auto& def : game.fonts) EXPECT_NE(r.out.find(" " + def.package), std::string::npos) << r.out;
+    std::filesystem::remove(conf);
+}
+
 // --- Letters whole and apart ----------------------------------------------------------------
 
 // How a font is drawn in the game. Raised text (the HUD and end screens) is drawn three times: its
 // black pass sits 2 px above the green one and joins the letter, so a dot must stay clear of the
-// stem by more than that. Plain text is one pass.
-enum class Style { Plain, RaisedDay, RaisedNight };
+// stem by more than that. A caption (the buttons) is lime over a black shadow a pixel below, on a
+// plate darker than the lime: the shadow reads as the gap it falls in, so the lime is the letter and
+// must come through the shadow whole. Plain text is one pass.
+enum class Style { Plain, Caption, RaisedDay, RaisedNight };
 
 struct FontUse {
     const char* name;
     int font;
     std::vector<Style> styles;
-    std::string letters;            // each must be one piece (i and j: dot and stem), and so must
-                                    // every digit the texts hold
+    std::string letters;            // each must be whole, and so must every character of the texts
     std::vector<std::string> texts; // everything drawn in it; no two letters may touch
+    int halign = rt::fa_left;       // how its texts of several lines are aligned
+    int wrap = -1;                  // the width its texts wrap at, if they do
 };
+
+// Characters drawn in more than one piece; every other character is a single piece of ink.
+const std::map<char, int> kPieces{{'i', 2}, {'j', 2}, {'!', 2}, {'?', 2}, {':', 2},
+                                  {';', 2}, {'=', 2}, {'"', 2}, {'%', 3}};
 
 constexpr int kX = 16, kY = 16;
 constexpr uint32_t kBackground = 0x808080;
 
 class LettersTest : public flowtest::GameTest {
   protected:
-    // The pieces of ink of `text` drawn in `font` and `style`: 8-connected areas of the letter's own
-    // colours (the light edge of raised text is not part of a letter).
-    int pieces(int font, Style style, const std::string& text) {
+    // The pieces of ink of `text` drawn as `use` draws it in `style`: 8-connected areas of the
+    // letter's own colours (the light edge of raised text is not part of a letter).
+    int pieces(const FontUse& use, Style style, const std::string& text) {
         rt::draw_clear(rt::Colour(kBackground));
-        rt::draw_set_font(font);
-        rt::draw_set_halign(rt::fa_left);
+        rt::draw_set_font(use.font);
+        rt::draw_set_halign(use.halign);
         rt::draw_set_valign(rt::fa_top);
+        const int w = std::min(960 - kX, int(rt::string_width_ext(text, -1, use.wrap)) + 8);
+        const int h = std::min(512 - kY, int(rt::string_height_ext(text, -1, use.wrap)) + 8);
+        const int x = use.halign == rt::fa_center ? kX + w / 2 : kX;
         if (style == Style::Plain) {
             rt::draw_set_colour(0);
-            rt::draw_text(kX, kY, text);
+            rt::draw_text_ext(x, kY, text, -1, use.wrap);
+        } else if (style == Style::Caption) {
+            draw_caption(x, kY, text);
         } else {
-            draw_passes(kX, kY, text, style == Style::RaisedDay);
+            draw_passes(x, kY, text, style == Style::RaisedDay);
         }
         SDL_RenderFlush(renderer);
-        const int w = std::min(960 - kX, int(rt::string_width(text)) + 8);
-        const int h = std::min(512 - kY, int(rt::string_height(text)) + 8);
         auto body = [&](int x, int y) {
             const auto* row = static_cast<const uint8_t*>(surface->pixels) + (kY + y) * surface->pitch;
             const uint8_t* p = row + (kX + x) * 4;
             const bool black = p[0] == 0 && p[1] == 0 && p[2] == 0;
             const bool green = p[0] == 0 && p[1] == 128 && p[2] == 0;
-            return style == Style::Plain ? black : black || green;
+            const bool lime = p[0] == 0 && p[1] == 255 && p[2] == 0;
+            return style == Style::Plain ? black : style == Style::Caption ? lime : black || green;
         };
         std::vector<int> seen(std::size_t(w * h), 0);
         int n = 0;
@@ -140,8 +181,8 @@ class LettersTest : public flowtest::GameTest {
     }
 
     std::vector<FontUse> uses() {
-        // No digits: a font is checked on the digits its own texts draw (the letter writes none but
-        // "1" and "4", and Comic Neue's 3 breaks at the letter's size).
+        // The pangram has no digits: a font is checked on the characters its own texts draw (the
+        // letter writes no digit but "1" and "4", and Comic Neue's 3 breaks at the letter's size).
         const std::string pangram =
             "The quick brown fox jumps over the lazy dog. PACK MY BOX WITH FIVE DOZEN "
             "LIQUOR JUGS! (a/b) x; y: z? 'q'";
@@ -176,8 +217,8 @@ class LettersTest : public flowtest::GameTest {
         credits.push_back(pangram);
         const std::vector<Style> plain{Style::Plain}, raised{Style::RaisedDay, Style::RaisedNight};
         return {
-            {"fnt_money", fnt_money, raised, alphabet, money},
-            {"fnt_button", fnt_button, plain, alphabet, captions},
+            {"fnt_money", fnt_money, raised, alphabet, money, rt::fa_center},
+            {"fnt_button", fnt_button, {Style::Caption}, alphabet, captions},
             {"fnt_crate_name", fnt_crate_name, plain, alphabet, crate},
             {"fnt_crate_cost", fnt_crate_cost, plain, alphabet, cost},
             {"fnt_ammocounter",
@@ -185,7 +226,7 @@ class LettersTest : public flowtest::GameTest {
              plain,
              "0123456789",
              {"0123456789/", "12/30", "0/250", "99/99"}},
-            {"fnt_handwriting", fnt_handwriting, plain, alphabet, letter},
+            {"fnt_handwriting", fnt_handwriting, plain, alphabet, letter, rt::fa_left, kLetterWrap},
             {"fnt_credits", fnt_credits, plain, alphabet, credits},
             {"default", -1, plain, alphabet, {pangram, numbers, "GLOBAL DEBUG IS ON!!"}},
         };
@@ -194,36 +235,48 @@ class LettersTest : public flowtest::GameTest {
 
 TEST_F(LettersTest, EveryFontKeepsEachLetterWholeAndApartInTheStyleItIsDrawnIn) {
     const std::vector<FontUse> all = uses();
+    std::set<int> checked;
+    for (const FontUse& use : all) checked.insert(use.font);
+    for (int font = -1; font < kFontCount; ++font)
+        EXPECT_TRUE(checked.count(font)) << "font " << font << " unchecked";
     canvas_open();
     for (const FontUse& use : all)
         for (Style style : use.styles) {
             SCOPED_TRACE(std::string(use.name) + (style == Style::RaisedNight ? " at night" : ""));
             std::string whole = use.letters;
-            for (char d = '0'; d <= '9'; ++d)
-                for (const std::string& text : use.texts)
-                    if (text.find(d) != std::string::npos && whole.find(d) == std::string::npos) whole += d;
+            for (const std::string& text : use.texts)
+                for (char c : text)
+                    if (c != ' ' && c != '\n' && whole.find(c) == std::string::npos) whole += c;
             std::map<char, int> alone;
             for (char c : whole) {
-                alone[c] = pieces(use.font, style, std::string(1, c));
-                const int want = c == 'i' || c == 'j' ? 2 : 1;
+                alone[c] = pieces(use, style, std::string(1, c));
+                const int want = kPieces.count(c) ? kPieces.at(c) : 1;
                 EXPECT_EQ(alone[c], want) << "'" << c << "' is in " << alone[c] << " pieces"
-                                          << (want == 2 ? " (its dot joins the stem)" : "");
+                                          << (want > 1 ? " (a mark joins its stroke or vanished)" : "");
             }
             // Every word of every text: as many pieces as its letters drawn one by one, or two
-            // letters touch.
+            // letters touch. A text of several lines: as many as its words, or its lines touch.
+            auto sum_of = [&](const std::string& text) {
+                int sum = 0;
+                std::istringstream in(text);
+                for (std::string word; in >> word;)
+                    for (char c : word) sum += alone[c];
+                return sum;
+            };
             std::set<std::string> words;
             for (const std::string& text : use.texts) {
                 std::istringstream in(text);
                 for (std::string word; in >> word;) words.insert(word);
+                rt::draw_set_font(use.font);
+                const double w = rt::string_width_ext(text, -1, use.wrap),
+                             h = rt::string_height_ext(text, -1, use.wrap);
+                if (h <= rt::font_line_height(use.font)) continue;
+                ASSERT_LT(w + 8, 960 - kX) << text;
+                ASSERT_LT(h + 8, 512 - kY) << text;
+                EXPECT_EQ(pieces(use, style, text), sum_of(text)) << "lines touch in \"" << text << "\"";
             }
-            for (const std::string& word : words) {
-                int sum = 0;
-                for (char c : word) {
-                    if (!alone.count(c)) alone[c] = pieces(use.font, style, std::string(1, c));
-                    sum += alone[c];
-                }
-                EXPECT_EQ(pieces(use.font, style, word), sum) << "letters touch in \"" << word << "\"";
-            }
+            for (const std::string& word : words)
+                EXPECT_EQ(pieces(use, style, word), sum_of(word)) << "letters touch in \"" << word << "\"";
         }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "game/assets.h"
 #include "game/bot/farm_plan.h"
@@ -54,12 +55,27 @@ bool Autoplay::danger_at(const rt::Box& pb, int n, double margin) const {
 }
 
 void Autoplay::steer(Wish& w, const par_player& p, double gx, double gy, double plant_cost) {
-    const bool in_plant = rt::place_meeting(p, p.x, p.y, obj_plant::type);
+    // The plants' boxes as they stand, gathered once for the ten tests below (each the test
+    // place_meeting would make against the plants).
+    static std::vector<rt::Box> plants;
+    plants.clear();
+    rt::with<obj_plant>([&](obj_plant& pl) {
+        rt::Box b;
+        if (rt::instance_bbox(pl, b)) plants.push_back(b);
+    });
+    rt::Box off{};
+    const bool boxed = rt::instance_bbox_at(p, 0, 0, off);
+    auto box_at = [&](double x, double y) { return rt::Box{off.l + x, off.t + y, off.r + x, off.b + y}; };
+    auto in_plant_at = [&](double x, double y) {
+        if (!boxed) return false;
+        const rt::Box me = box_at(x, y);
+        for (const rt::Box& b : plants)
+            if (overlap(me, b)) return true;
+        return false;
+    };
+    const bool in_plant = in_plant_at(p.x, p.y);
     const double spd = in_plant ? 1 : p.moveSpeedBase;
     const int n = steps_to_ground(p.z, p.jump);
-    rt::Box off{};
-    rt::instance_bbox_at(p, 0, 0, off);
-    auto box_at = [&](double x, double y) { return rt::Box{off.l + x, off.t + y, off.r + x, off.b + y}; };
     double best = 1e18;
     int bdx = 0, bdy = 0;
     for (int dy = -1; dy <= 1; ++dy)
@@ -88,7 +104,7 @@ void Autoplay::steer(Wish& w, const par_player& p, double gx, double gy, double 
                         cost += 30;
                 }
             }
-            if (plant_cost > 0 && rt::place_meeting(p, x1, y1, obj_plant::type)) cost += plant_cost;
+            if (plant_cost > 0 && in_plant_at(x1, y1)) cost += plant_cost;
             if (cost < best - 1e-9) best = cost, bdx = dx, bdy = dy;
         }
     w.keys[0] = bdy == -1; // W

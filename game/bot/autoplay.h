@@ -72,6 +72,9 @@ class Autoplay {
     bool dodge_ = false;                 // aliens or their shots are about: keep jumping and dodging
     double goal_x_ = 480, goal_y_ = 420; // where the fight wanted to stand last step
     int gun_ = 2;                        // weapon slot the fight wants in hand
+    static constexpr long long kReplanSteps = 3;
+    int plan_target_ = -1;      // the alien the standing spot was chosen against
+    long long planned_at_ = -1; // the step it was chosen at
 };
 
 // Sets up --autoplay: the bot feeds input before every step and prints its summary at the end.

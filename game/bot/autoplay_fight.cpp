@@ -1,6 +1,7 @@
 // The bot at night: reads the aliens and their bolts, picks a target and a gun, aims where the
 // bullet will meet the alien, keeps its distance, and fetches ammunition or health when short.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -137,6 +138,19 @@ bool clear_line(double x0, double y0, double x1, double y1, double past) {
     return true;
 }
 
+// The sixteen directions the fight looks for a standing spot in, a sixteenth of a turn apart.
+struct Compass {
+    double cos[16], sin[16];
+};
+const Compass& sixteen_ways() {
+    static const Compass c = [] {
+        Compass t{};
+        for (int a = 0; a < 16; ++a) t.cos[a] = std::cos(a * kPi / 8), t.sin[a] = std::sin(a * kPi / 8);
+        return t;
+    }();
+    return c;
+}
+
 // Walking distance along the walkway, the corridor and the open field.
 double walk_length(double x0, double y0, double x1, double y1) {
     bool lane0 = y0 <= farm::kLaneMaxY + 20, lane1 = y1 <= farm::kLaneMaxY + 20;
@@ -259,25 +273,34 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
     // Where to stand: low in the open field (bolts that miss fly away from the beds), at the gun's
     // distance from the target, with a line of fire that passes no plant, away from other aliens.
     double gx = 480, gy = 420;
-    if (tgt) {
+    // The spot is weighed afresh a few times a second, as a player would look around, and at once
+    // when the target changes; in between the farmer keeps walking to the last one.
+    const bool replan = !tgt || tgt->id != plan_target_ || step_ - planned_at_ >= kReplanSteps;
+    if (tgt && !replan) {
+        gx = goal_x_, gy = goal_y_;
+    } else if (tgt) {
+        plan_target_ = tgt->id, planned_at_ = step_;
         double lo, hi;
         band_for(p, pick, lo, hi);
         rt::Box eb;
         double tx = tgt->x, ty = tgt->y - 27;
         if (rt::instance_bbox(*tgt, eb)) tx = (eb.l + eb.r) / 2, ty = (eb.t + eb.b) / 2;
-        std::vector<std::pair<double, double>> spots;
+        // Three rings of sixteen around the target, the walkway every 40 px, and last step's spot.
+        std::array<std::pair<double, double>, 16 * 3 + 23 + 1> spots;
+        std::size_t ns = 0;
+        const Compass& compass = sixteen_ways();
         for (int a = 0; a < 16; ++a)
             for (double r : {lo, (lo + hi) / 2, hi}) {
-                double cx = std::clamp(tgt->x + std::cos(a * kPi / 8) * r, 70.0, 890.0);
+                double cx = std::clamp(tgt->x + compass.cos[a] * r, 70.0, 890.0);
                 bool open = cx > farm::kCorridorL && cx < farm::kCorridorR; // no beds above this part
-                double cy =
-                    std::clamp(tgt->y + std::sin(a * kPi / 8) * r, open ? 140 : farm::kZoneY + 6, 466.0);
-                spots.push_back({cx, cy});
+                double cy = std::clamp(tgt->y + compass.sin[a] * r, open ? 140 : farm::kZoneY + 6, 466.0);
+                spots[ns++] = {cx, cy};
             }
-        for (double x = 40; x <= 920; x += 40) spots.push_back({x, farm::kLaneY});
-        spots.push_back({goal_x_, goal_y_});
+        for (double x = 40; x <= 920; x += 40) spots[ns++] = {x, farm::kLaneY};
+        spots[ns++] = {goal_x_, goal_y_};
         double bc = 1e18;
-        for (const auto& spot : spots) {
+        for (std::size_t k = 0; k < ns; ++k) {
+            const auto& spot = spots[k];
             const double cx = spot.first, cy = spot.second; // plain copies: lambdas capture them
             const bool lane = cy <= farm::kLaneMaxY;
             // The spot's cost, summed in one fixed order; a blocked line of fire adds 400 after the walk.

@@ -5,6 +5,7 @@
 #include "game/assets.h"
 #include "game/enemies/enemies.h"
 #include "game/farm/crates.h"
+#include "game/flow/best_results.h"
 #include "game/flow/globals.h"
 #include "game/player/par_player.h"
 #include "game/presentation/sound.h"
@@ -93,6 +94,7 @@ void obj_levelcontroller::end_step() {
     if (gameOverTimer < 1 && !gameDecided) {
         global.playerday = dayNumber;
         global.playercash = money;
+        best_results_record(dayNumber, money);
         rt::room_goto(room_gameover);
     }
 }
@@ -100,6 +102,7 @@ void obj_levelcontroller::end_step() {
 void obj_levelcontroller::alarm_event(int n) {
     if (n != 1) return;
     global.playercash = money;
+    best_results_record(dayNumber, money);
     rt::room_goto(room_youwin);
     gameDecided = true;
 }

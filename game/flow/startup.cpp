@@ -3,10 +3,15 @@
 #include "game/flow/startup.h"
 
 #include "game/assets.h"
+#include "game/controls/pad_controls.h"
+#include "game/flow/best_results.h"
 #include "game/flow/globals.h"
+#include "game/flow/pause.h"
+#include "game/settings/settings.h"
 #include "runtime/app.h"
 #include "runtime/audio.h"
 #include "runtime/draw.h"
+#include "runtime/input.h"
 #include "runtime/maths.h"
 #include "runtime/world.h"
 
@@ -18,6 +23,8 @@ double timer(double t) { return t - 1 > 0 ? t - 1 : 0; }
 void obj_setup::create() {
     rt::randomize();
     rt::window_set_fullscreen(true);
+    settings_load_and_apply(); // the player's volumes, full screen and scale mode
+    best_results_load();
     rt::window_set_cursor(rt::cr_none);
     global.camera = rt::camera_create_view(0, 0, 960, 512, 0, -1, 0, 0, 0, 0);
     for (int i = 1; i <= rt::room_last(); ++i) {
@@ -81,10 +88,39 @@ void obj_data::visit(rt::VarSink& v) {
     v("debug", global.debug);
 }
 
+void obj_gamecontroller::create() { pad_controls_install(); }
+
+void obj_gamecontroller::begin_step() {
+    if (rt::input_focus_lost() && rt::room() == room_farm) pause_game();
+}
+
+void obj_gamecontroller::step() { settings_save_if_changed(); }
+
+void obj_gamecontroller::clean_up() { pad_controls_remove(); }
+
 void obj_gamecontroller::room_end() {
     rt::audio_stop_sound(global.dayMusic);
     rt::audio_stop_sound(global.nightMusic);
 }
+
+namespace {
+
+// Small and grey in the corner: there for a player who looks, not a headline.
+void draw_best_results(rt::Instance&) {
+    const std::string text = best_results_text();
+    if (text.empty()) return;
+    const rt::DrawState before = rt::draw_state(); // the menu's next frame finds the state as it left it
+    rt::draw_set_font(fnt_credits);
+    rt::draw_set_halign(rt::fa_right);
+    rt::draw_set_valign(rt::fa_bottom);
+    rt::draw_set_colour(rt::c_black);
+    rt::draw_text(951, 505, text);
+    rt::draw_set_colour(rt::c_ltgray);
+    rt::draw_text(950, 504, text);
+    rt::draw_state() = before;
+}
+
+} // namespace
 
 void obj_gamecontroller::draw_end() {
     if (global.debug > 0.5 && rt::room() == room_menu) {
@@ -92,15 +128,21 @@ void obj_gamecontroller::draw_end() {
         rt::draw_text(100, 100, "GLOBAL DEBUG IS ON!!");
         rt::draw_set_colour(rt::c_black);
     }
-    if (rt::room() != room_farm) rt::draw_sprite(*this, spr_cursor_arrow, -1, rt::mouse_x(), rt::mouse_y());
+    if (rt::room() == room_menu) draw_best_results(*this);
+    if (rt::room() != room_farm || rt::world_paused())
+        rt::draw_sprite(*this, spr_cursor_arrow, -1, rt::mouse_x(), rt::mouse_y());
 }
 
 void obj_gamecontroller::key_press(int key) {
     if (key != rt::vk_escape) return;
     if (rt::room() == room_menu)
         rt::game_end();
-    else
+    else if (rt::room() != room_farm)
         rt::room_goto(room_menu);
+    else if (rt::world_paused())
+        resume_game();
+    else
+        pause_game();
 }
 
 void scr_goto_menu(rt::Instance&) { rt::room_goto(room_menu); }
@@ -115,4 +157,5 @@ void register_startup_objects() {
     reg.add<obj_setup>("obj_setup", -1);
     reg.add<obj_data>("obj_data", -1, -1, true, true);
     reg.add<obj_gamecontroller>("obj_gamecontroller", -1, -1, true, true);
+    reg.set_runs_while_paused(obj_gamecontroller::type);
 }

@@ -27,10 +27,16 @@ struct obj_data : rt::Instance {
     void visit(rt::VarSink& v) override;
 };
 
-// Escape, the arrow cursor outside the farm and the music stop at every room end (persistent).
+// Escape (in the farm: pause), pausing when the window loses focus, the game controller's
+// translation, saving the settings when they change, the arrow cursor outside the farm and on the
+// pause screen, and the music stop at every room end (persistent; runs while paused).
 struct obj_gamecontroller : rt::Instance {
     NA_OBJECT(obj_gamecontroller)
+    void create() override;
+    void begin_step() override;
+    void step() override;
     void room_end() override;
+    void clean_up() override;
     void draw() override {}
     void draw_end() override;
     void key_press(int key) override;

@@ -18,15 +18,19 @@ void scr_button_press(ButtonBase& b) {
     scr_sound(snd_bonk);
 }
 
+void draw_caption(double x, double y, const std::string& text) {
+    rt::draw_set_font(fnt_button);
+    rt::draw_set_colour(0);
+    rt::draw_text(x, y + 1, text);
+    rt::draw_set_colour(65280);
+    rt::draw_text(x, y, text);
+}
+
 void scr_draw_button(ButtonBase& b) {
     rt::draw_self(b);
     rt::draw_set_halign(rt::fa_center);
     rt::draw_set_valign(rt::fa_top);
-    rt::draw_set_font(fnt_button);
-    rt::draw_set_colour(0);
-    rt::draw_text(b.x, b.y + 7, b.buttonText);
-    rt::draw_set_colour(65280);
-    rt::draw_text(b.x, b.y + 6, b.buttonText);
+    draw_caption(b.x, b.y + 6, b.buttonText);
 }
 
 void obj_button::left_pressed() { scr_button_press(*this); }

@@ -46,7 +46,9 @@ struct obj_button_minus : ButtonBase {
 
 // The press of any button: nothing without a script, else the script and then snd_bonk.
 void scr_button_press(ButtonBase& b);
-// The captioned look: sprite, then the caption centred 6 px below y over a black shadow.
+// The captioned look: sprite, then the caption centred 6 px below y.
 void scr_draw_button(ButtonBase& b);
+// A caption in the button font: lime over a black shadow a pixel below, at the alignment in force.
+void draw_caption(double x, double y, const std::string& text);
 
 void register_menus_objects();

@@ -78,13 +78,13 @@ const std::vector<std::string>& credit_lines() {
 
 namespace {
 
-// Both pages: the letter sprite, then the text in black ink wrapped at 295 px.
+// Both pages: the letter sprite, then the text in black ink.
 void draw_page(rt::Instance& self, const std::string& text) {
     rt::draw_self(self);
     rt::draw_set_colour(0);
     rt::draw_set_font(fnt_handwriting);
     rt::draw_set_halign(rt::fa_left);
-    rt::draw_text_ext(self.x + 5, self.y + 5, text, -1, 295);
+    rt::draw_text_ext(self.x + kLetterInset, self.y + kLetterInset, text, -1, kLetterWrap);
     rt::draw_set_halign(rt::fa_center);
 }
 

@@ -40,6 +40,10 @@ struct obj_credit : rt::Instance {
 // The credits font's own line height: the 24 lines then span the parchment above its button.
 constexpr int kCreditLineSpacing = 16;
 
+// Both pages are written this far right of and below the page's position, wrapping at kLetterWrap px.
+constexpr int kLetterInset = 5;
+constexpr int kLetterWrap = 295;
+
 extern const char* const kLetterPage1;
 extern const char* const kLetterPage2;
 // The 24 lines of the credits, in order.

@@ -24,6 +24,7 @@ void set_button(const char* code, const char* text, rt::Script script) {
 void register_menus_objects() {
     auto& reg = rt::objects();
     reg.add<obj_button>("obj_button", -1, spr_button);
+    reg.set_runs_while_paused(obj_button::type); // the pause screen's buttons
     reg.add<obj_volumebutton>("obj_volumebutton", -1, spr_button);
     reg.add<obj_soundbutton>("obj_soundbutton", -1, spr_button);
     reg.add<obj_button_plus>("obj_button_plus", -1, spr_button_plus);

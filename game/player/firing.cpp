@@ -6,6 +6,7 @@
 #include "game/flow/globals.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
+#include "game/player/weapon_sound_levels.h"
 #include "game/player/weapons.h"
 #include "game/presentation/sound.h"
 #include "runtime/maths.h"
@@ -96,7 +97,7 @@ void scr_shotscript_pistol_beagle(rt::Instance& self) {
         s.sprite_index = spr_shot_beagle;
         s.image_angle = s.direction;
         s.destroyOnHit = 0; // the slug passes through its victims
-        scr_sound(snd_pistol);
+        scr_sound(snd_pistol, weapon_sound_level::kBeagle);
         kick(f, -10, 90 * f.o.facing);
     });
 }
@@ -104,7 +105,7 @@ void scr_shotscript_pistol_beagle(rt::Instance& self) {
 void scr_shotscript_auto(rt::Instance& self) {
     fire(self, [](const Firing& f) {
         projectile(f, 15, 10);
-        scr_sound(snd_pistol);
+        scr_sound(snd_pistol, weapon_sound_level::kUzi);
         kick(f, -10, 15 * f.o.facing);
     });
 }
@@ -120,7 +121,7 @@ void scr_shotscript_auto_rifle(rt::Instance& self) {
 void scr_shotscript_auto_minigun(rt::Instance& self) {
     fire(self, [](const Firing& f) {
         streak(f, 30, 6, spr_shot_rifle);
-        scr_sound(snd_pistol);
+        scr_sound(snd_pistol, weapon_sound_level::kMinigun);
         kick(f, -10, rt::random(2) * f.o.facing);
     });
 }
@@ -136,7 +137,7 @@ void scr_shotscript_shotgun(rt::Instance& self) {
 void scr_shotscript_autoshotgun(rt::Instance& self) {
     fire(self, [](const Firing& f) {
         volley(f, 12, 15, 20, 6, 10, 15);
-        scr_sound(snd_shotgun1);
+        scr_sound(snd_shotgun1, weapon_sound_level::kAutoshotgun);
         kick(f, -20, 60 * f.o.facing);
     });
 }
@@ -168,7 +169,7 @@ void scr_shotscript_axe(rt::Instance& self) {
 void scr_shotscript_chainsaw(rt::Instance& self) {
     fire(self, [](const Firing& f) {
         swing(f, 1);
-        scr_sound(snd_chainsaw1);
+        scr_sound(snd_chainsaw1, weapon_sound_level::kChainsaw);
         // the random shake is the saw's motion; it ignores the facing
         const double recoil = rt::random_range(-10, 10);
         kick(f, recoil, rt::random_range(-5, 5));

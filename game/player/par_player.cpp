@@ -88,21 +88,25 @@ void par_player::create() {
 void par_player::begin_step() {
     par_gameobject::begin_step();
 
-    // Walking intent: later keys win, so D beats A and S beats W.
+    // Walking intent: later keys win, so D beats A and S beats W. An arrow key is the same key as
+    // its letter (both held count once).
+    const auto walk = [](char letter, int arrow) {
+        return rt::keyboard_check(rt::ord(letter)) || rt::keyboard_check(arrow);
+    };
     int xx = 0, yy = 0;
-    if (rt::keyboard_check(rt::ord('A'))) {
+    if (walk('A', rt::vk_left)) {
         moveX = -moveSpeed;
         xx -= 1;
     }
-    if (rt::keyboard_check(rt::ord('D'))) {
+    if (walk('D', rt::vk_right)) {
         moveX = moveSpeed;
         xx += 1;
     }
-    if (rt::keyboard_check(rt::ord('W'))) {
+    if (walk('W', rt::vk_up)) {
         moveY = -moveSpeed;
         yy -= 1;
     }
-    if (rt::keyboard_check(rt::ord('S'))) {
+    if (walk('S', rt::vk_down)) {
         moveY = moveSpeed;
         yy += 1;
     }

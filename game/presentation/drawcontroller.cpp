@@ -25,6 +25,13 @@ void draw_world_object(par_gameobject& o) {
         o.drawScript(o);
 }
 
+void draw_shot(par_shot& s) {
+    if (s.drawScript == nullptr)
+        rt::draw_self(s);
+    else
+        s.drawScript(s);
+}
+
 // Draws each world object once, back to front by y + z. With nothing to show, the order is only
 // for pixels, so the objects' draw scripts (which also mark crates unselected, tint plants...) run
 // in creation order without the sort; the random numbers they take for jitter are as many either way.
@@ -58,6 +65,8 @@ void draw_weapons_and_cursor(const par_player& first) {
             if (owner && rt::req(owner->heldItem, 0)) w.drawScript(w);
         });
     }
+    // The frame kept for the pause screen shows no crosshair: the menu's arrow points there.
+    if (rt::world_pause_pending()) return;
     rt::with<par_player>([](par_player& p) {
         const int s = rt::req(p.gunEquipped, 0) ? spr_cursor_noncombat : spr_cursor_crosshairs;
         rt::draw_sprite(p, s, -1, rt::mouse_x(), rt::mouse_y());
@@ -72,9 +81,19 @@ void obj_drawcontroller::draw() {
     const int n = rt::instance_number(par_gameobject::type);
     rt::ds_grid_resize(dsgDrawGrid, 2, n);
 
+    // Without output only the passes that also change the game run: the world objects' draw
+    // scripts, the glows and the shots. The sheet, clock, puddles and HUD are pixels and nothing else.
+    const bool shown = rt::draw_output();
+    if (!shown) {
+        draw_sorted_world(dsgDrawGrid, n);
+        rt::with<par_gloweffect>([](par_gloweffect& g) { g.draw(); });
+        rt::with<par_shot>([](par_shot& s) { draw_shot(s); });
+        return;
+    }
+
     // Without a level controller there is no tint to show, so the sheet is left out.
-    auto* lc = rt::draw_output() ? rt::first<obj_levelcontroller>() : nullptr;
-    if (lc) rt::draw_sprite_ext(*this, spr_nightfilter, -1, 0, 0, 1, 1, 0, lc->nightColor, lc->nightAlpha);
+    if (auto* lc = rt::first<obj_levelcontroller>())
+        rt::draw_sprite_ext(*this, spr_nightfilter, -1, 0, 0, 1, 1, 0, lc->nightColor, lc->nightAlpha);
 
     rt::with<obj_clock>([](obj_clock& c) {
         if (c.drawScript) c.drawScript(c);
@@ -90,12 +109,7 @@ void obj_drawcontroller::draw() {
 
     rt::gpu_set_blendmode(rt::bm_add);
     rt::with<par_gloweffect>([](par_gloweffect& g) { g.draw(); });
-    rt::with<par_shot>([](par_shot& s) {
-        if (s.drawScript == nullptr)
-            rt::draw_self(s);
-        else
-            s.drawScript(s);
-    });
+    rt::with<par_shot>([](par_shot& s) { draw_shot(s); });
     rt::gpu_set_blendmode(rt::bm_normal);
 
     scr_draw_stats(*this);

@@ -25,11 +25,14 @@ const std::array<int, 3>& pool(bool day) {
 }
 
 // Starts a random track of the pool and returns its handle, already silent: the fade raises it. The
-// track is drawn from the side stream, so the music never shifts the game's random sequence.
+// track is drawn from the side stream, so the music never shifts the game's random sequence. It is
+// played looped: a track plays its intro once and then repeats its body, so the music never runs
+// out before the phase does, nor while the game stands paused, and the old track is still there
+// to fade out under the new one.
 int start_track(bool day) {
     const auto& tracks = pool(day);
     int i = rt::irandom_aside(int(tracks.size()));
-    int h = rt::audio_play_sound(tracks[std::size_t(i)], 100, false);
+    int h = rt::audio_play_sound(tracks[std::size_t(i)], 100, true);
     if (h >= 0) rt::audio_sound_gain(h, 0, 0);
     return h;
 }
@@ -38,9 +41,9 @@ double step_volume(double v, double by) { return rt::clamp(v + by, 0, kVolumeMax
 
 } // namespace
 
-int scr_sound(int snd) {
+int scr_sound(int snd, double level) {
     int h = rt::audio_play_sound(snd, 0, false);
-    if (h >= 0) rt::audio_sound_gain(h, global.volumeSFX, 0);
+    if (h >= 0) rt::audio_sound_gain(h, global.volumeSFX * level, 0);
     return 0;
 }
 

@@ -4,11 +4,13 @@
 
 #include "runtime/object.h"
 
-// Plays `snd` once as an effect at global.volumeSFX; returns 0.
-int scr_sound(int snd);
+// Plays `snd` once as an effect at global.volumeSFX, times `level` (a weapon's own loudness);
+// returns 0.
+int scr_sound(int snd, double level = 1.0);
 
 // Start a random track of the day or night pool at fade level 0 (its gain is set at once, so it
-// never sounds at full level before the next fade step). The track started before plays on.
+// never sounds at full level before the next fade step). The track is looped, so it lasts as long
+// as its phase and fades; the track started before plays on.
 int scr_set_music_day();
 int scr_set_music_night();
 

@@ -1,6 +1,7 @@
 // Music scores turned into notes, rendered, given reverb and mastered to a loudness and a peak.
 #include "score.h"
 #include "dsp.h"
+#include "ogg_out.h"
 #include "parse.h"
 #include "sfx.h"
 #include "voice.h"
@@ -10,6 +11,9 @@
 
 namespace synth {
 namespace {
+
+constexpr double kLoopSettle = 4.0;     // seconds into the body before the loop starts
+constexpr double kLoopCrossFade = 0.08; // seconds over which the loop's end blends into its start
 
 int chord_tone(const Chord& c, int k, int oct) {
     const int n = int(c.intervals.size());
@@ -70,8 +74,11 @@ class Arranger {
         return s_.tonic + 12 * (oct + o) + scale[d - 7 * o] + accidental;
     }
 
+    // Notes are seeded by their part and their place in it, so a repeated section sounds the same.
+    void begin_part(size_t part) { part_ = part, part_notes_ = 0; }
+
     void add(const Section& sec, const Part& p, double beat, double beats, double midi, double vel,
-             double from, size_t part_index) {
+             double from) {
         const Instrument& in = s_.insts.at(p.inst);
         const double delay = opt(p, "delay", 0);
         const int from_bar = int(opt(p, "from", 1)) - 1, to_bar = int(opt(p, "to", sec.bars));
@@ -89,7 +96,7 @@ class Arranger {
         n.cut_scale = c0 * std::pow(c1 / c0, std::clamp(pos, 0.0, 1.0));
         n.beat = sec.start_beat + beat;
         n.beat_seconds = beat_seconds(sec, beat);
-        n.seed = s_.seed * 1000003 + part_index * 7919 + notes.size();
+        n.seed = s_.seed * 1000003 + part_ * 7919 + part_notes_++;
         if (in.trem > 0 && n.length > 1.5 / in.trem) { // tremolo: re-pluck through the note
             const double step = 1 / in.trem;
             for (double t = 0; t < n.length - 0.5 * step; t += step) {
@@ -106,7 +113,7 @@ class Arranger {
     }
 
     // One step pattern spread over the part's bars: each token lasts until the next that is not '-'.
-    void steps(const Section& sec, const Part& p, size_t index) {
+    void steps(const Section& sec, const Part& p) {
         const Pattern& pat = lookup(s_.patterns, p.names.at(0), p);
         const int per_bar = pat.steps, oct = int(opt(p, "oct", 3)), notes_in_chord = int(opt(p, "notes", 5));
         const int from_bar = int(opt(p, "from", 1)) - 1, to_bar = int(opt(p, "to", sec.bars));
@@ -123,7 +130,7 @@ class Arranger {
                 const double beat = bar * s_.meter + j * step, beats = std::max(holds * step, ring * step);
                 if (p.kind == "hits") {
                     const double vel = tok == "X" ? 1.0 : tok == "o" ? 0.35 : 0.75;
-                    add(sec, p, beat, beats, opt(p, "note", 60), vel, -1, index);
+                    add(sec, p, beat, beats, opt(p, "note", 60), vel, -1);
                     continue;
                 }
                 const Chord& ch = chord_at(sec, bar, j * step);
@@ -133,8 +140,7 @@ class Arranger {
                     const double gap = s_.insts.at(p.inst).strum / beat_seconds(sec, beat);
                     for (int k = 0; k < notes_in_chord; ++k) {
                         const int tone = up ? notes_in_chord - k : k + 1;
-                        add(sec, p, beat + k * gap, beats - k * gap, chord_tone(ch, tone, oct), vel, -1,
-                            index);
+                        add(sec, p, beat + k * gap, beats - k * gap, chord_tone(ch, tone, oct), vel, -1);
                     }
                 } else { // arp: chord tones joined by '+', '_' an octave down, '\'' an octave up
                     size_t start = 0;
@@ -147,7 +153,7 @@ class Arranger {
                         const int k = int(number(t, pat.where));
                         const double midi =
                             k == 0 ? chord_tone(ch, 1, oct - 1) : chord_tone(ch, k, oct) + shift;
-                        add(sec, p, beat, beats, midi, 0.8, -1, index);
+                        add(sec, p, beat, beats, midi, 0.8, -1);
                         start = plus + 1;
                     }
                 }
@@ -156,7 +162,7 @@ class Arranger {
     }
 
     // Sustained chords, one per chord change, notes 1..N of the chord.
-    void chords(const Section& sec, const Part& p, size_t index) {
+    void chords(const Section& sec, const Part& p) {
         const int oct = int(opt(p, "oct", 3)), count = int(opt(p, "notes", 3));
         const int from_bar = int(opt(p, "from", 1)) - 1, to_bar = int(opt(p, "to", sec.bars));
         const auto& prog = s_.progs.at(sec.prog);
@@ -165,13 +171,12 @@ class Arranger {
             const double span = double(s_.meter) / double(cs.size());
             for (size_t c = 0; c < cs.size(); ++c)
                 for (int k = 1; k <= count; ++k)
-                    add(sec, p, bar * s_.meter + double(c) * span, span, chord_tone(cs[c], k, oct), 0.7, -1,
-                        index);
+                    add(sec, p, bar * s_.meter + double(c) * span, span, chord_tone(cs[c], k, oct), 0.7, -1);
         }
     }
 
     // Melodies in sequence from the part's first bar, repeated until its last.
-    void melody(const Section& sec, const Part& p, size_t index) {
+    void melody(const Section& sec, const Part& p) {
         const int shift = int(opt(p, "shift", 0));
         const int from_bar = int(opt(p, "from", 1)) - 1, to_bar = int(opt(p, "to", sec.bars));
         const double end = double(to_bar * s_.meter);
@@ -206,7 +211,7 @@ class Arranger {
                         const size_t plus = std::min(tok.find('+', start), tok.size());
                         int midi = parse_note(tok.substr(start, plus - start), mel.where);
                         if (shift) midi = diatonic_shift(midi, shift);
-                        add(sec, p, beat, beats, midi, vel, slide ? last : -1, index);
+                        add(sec, p, beat, beats, midi, vel, slide ? last : -1);
                         if (start == 0) last = midi;
                         start = plus + 1;
                     }
@@ -229,33 +234,45 @@ class Arranger {
     }
 
     const Score& s_;
+    size_t part_ = 0, part_notes_ = 0;
 };
 
-// Checks that each bar of a pattern or melody (between '|') fills exactly `steps`.
+// Brings the mix to the score's loudness under its peak ceiling; a few rounds, as the limiter takes
+// back a little loudness each time.
 void master(const Score& s, std::vector<float>& left, std::vector<float>& right) {
     const double ceiling = db_to_gain(s.peak);
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 4; ++pass) {
         const double lufs = loudness_lufs(left, &right);
         const float g = float(db_to_gain(s.loudness - lufs));
         for (auto& v : left) v *= g;
         for (auto& v : right) v *= g;
         limit(left, &right, ceiling);
     }
-    // A mix peaking below the ceiling comes up towards it, but by at most 1 dB over the target.
-    const double peak = std::max(peak_of(left), peak_of(right));
-    const float lift = float(std::min(ceiling / std::max(peak, 1e-9), db_to_gain(1.0)));
-    for (auto& v : left) v = std::min(v * lift, float(ceiling));
-    for (auto& v : right) v = std::min(v * lift, float(ceiling));
 }
 
 } // namespace
 
-void render_score(const std::string& path, std::vector<float>& left, std::vector<float>& right) {
+void render_score(const std::string& path, std::vector<float>& left, std::vector<float>& right,
+                  LoopPoints& loop) {
     Score s = parse_score(path);
-    double time = 0, beat = 0;
-    for (auto& sec : s.sections) {
+    // A looping track is rendered with its body played twice: the second pass starts with the tails
+    // of the body's own end, just as every repeat will sound.
+    size_t body = s.sections.size();
+    if (!s.loop_from.empty()) {
+        body = size_t(std::find_if(s.sections.begin(), s.sections.end(),
+                                   [&](const Section& sec) { return sec.name == s.loop_from; }) -
+                      s.sections.begin());
+        const std::vector<Section> again(s.sections.begin() + long(body), s.sections.end());
+        s.sections.insert(s.sections.end(), again.begin(), again.end());
+    }
+    const size_t second = s.sections.size() - (s.sections.size() - body) / 2;
+    double time = 0, beat = 0, body_start = 0, second_start = 0;
+    for (size_t k = 0; k < s.sections.size(); ++k) {
+        Section& sec = s.sections[k];
         sec.start_time = time;
         sec.start_beat = beat;
+        if (k == body) body_start = time;
+        if (k == second) second_start = time;
         Arranger a(s);
         time = a.time_at(sec, sec.bars * s.meter - 1e-9);
         beat += sec.bars * s.meter;
@@ -264,27 +281,53 @@ void render_score(const std::string& path, std::vector<float>& left, std::vector
     for (const auto& sec : s.sections)
         for (size_t i = 0; i < sec.parts.size(); ++i) {
             const Part& p = sec.parts[i];
-            const size_t index = size_t(&sec - s.sections.data()) * 100 + i;
+            a.begin_part(sec.origin * 100 + i);
             if (p.kind == "mel")
-                a.melody(sec, p, index);
+                a.melody(sec, p);
             else if (p.kind == "chord")
-                a.chords(sec, p, index);
+                a.chords(sec, p);
             else if (p.kind == "arp" || p.kind == "hits" || p.kind == "strum")
-                a.steps(sec, p, index);
+                a.steps(sec, p);
             else
                 throw SourceError(p.where + ": unknown part kind '" + p.kind + "'");
         }
     std::vector<float> send;
     for (const auto& [inst, note] : a.notes) render_note(*inst, note, left, right, send);
     add_reverb(send, s.room, s.damp, left, right);
+    const bool looping = body < s.sections.size();
     const size_t length = size_t((time + s.tail) * kRate);
     left.resize(length), right.resize(length);
-    const size_t fade = std::min(length, size_t(0.5 * kRate));
-    for (size_t i = 0; i < fade; ++i) {
-        const float g = float(i) / float(fade);
-        left[length - 1 - i] *= g * g, right[length - 1 - i] *= g * g;
+    const size_t opening = std::min(length, size_t(0.005 * kRate)); // the first note starts at once: no click
+    for (size_t i = 0; i < opening; ++i) {
+        const float g = float(i) / float(opening);
+        left[i] *= g, right[i] *= g;
+    }
+    if (!looping) {
+        const size_t fade = std::min(length, size_t(0.5 * kRate));
+        for (size_t i = 0; i < fade; ++i) {
+            const float g = float(i) / float(fade);
+            left[length - 1 - i] *= g * g, right[length - 1 - i] *= g * g;
+        }
     }
     master(s, left, right);
+    loop = {};
+    if (!looping) return;
+    // The loop starts a few seconds into the body, once the intro's tails have died away, and spans
+    // one body. Its last moments cross-fade into the render just before the loop start, so the jump
+    // back lands on exactly the sample that follows.
+    const size_t start = size_t(std::lrint((body_start + kLoopSettle) * kRate));
+    const size_t period = size_t(std::lrint((second_start - body_start) * kRate));
+    const size_t end = start + period, xfade = size_t(kLoopCrossFade * kRate);
+    if (period < 2 * xfade || end > length)
+        throw SourceError(path + ": the loop's body is too short to repeat");
+    for (size_t i = 0; i < xfade; ++i) {
+        const float w = (float(i) + 0.5f) / float(xfade);
+        const size_t at = end - xfade + i, from = start - xfade + i;
+        left[at] = (1 - w) * left[at] + w * left[from];
+        right[at] = (1 - w) * right[at] + w * right[from];
+    }
+    left.resize(end), right.resize(end);
+    loop = {int64_t(start), int64_t(end)};
 }
 
 } // namespace synth

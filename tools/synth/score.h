@@ -36,6 +36,7 @@ struct Section {
     double tempo0 = 0, tempo1 = 0;
     std::vector<Part> parts;
     double start_time = 0, start_beat = 0;
+    size_t origin = 0; // its place in the score; a repeat of a section plays the same notes
 };
 
 struct Score {
@@ -44,6 +45,7 @@ struct Score {
     int meter = 4, tonic = 0;
     bool minor = false;
     uint64_t seed = 1;
+    std::string loop_from; // the section the repeating body starts with; empty: the track ends
     std::map<std::string, Instrument> insts;
     std::map<std::string, Pattern> patterns, melodies;
     std::map<std::string, std::vector<std::vector<Chord>>> progs;

@@ -98,6 +98,8 @@ Score parse_score(const std::string& path) {
             s.loudness = number(arg(1), where);
         else if (key == "peak")
             s.peak = number(arg(1), where);
+        else if (key == "loop")
+            s.loop_from = arg(1);
         else if (key == "seed")
             s.seed = uint64_t(number(arg(1), where));
         else if (key == "reverb")
@@ -149,6 +151,7 @@ Score parse_score(const std::string& path) {
                 } else
                     throw SourceError(where + ": unknown section setting " + k);
             }
+            sec.origin = s.sections.size();
             s.sections.push_back(sec);
         } else if (s.insts.count(key) && !s.sections.empty()) {
             Part p;
@@ -177,6 +180,9 @@ Score parse_score(const std::string& path) {
     }
     for (auto& [name, p] : s.melodies) std::erase(p.tokens, std::string("|"));
     if (s.sections.empty()) throw SourceError(path + ": no sections");
+    if (!s.loop_from.empty() && std::none_of(s.sections.begin(), s.sections.end(),
+                                             [&](const Section& sec) { return sec.name == s.loop_from; }))
+        throw SourceError(path + ": loop names no section '" + s.loop_from + "'");
     return s;
 }
 

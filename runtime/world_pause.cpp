@@ -1,0 +1,89 @@
+// The paused world: only the types that run while paused (the pause screen, its buttons, the game
+// controller) get their events, over the last frame drawn before the pause, dimmed.
+#include <algorithm>
+
+#include "draw.h"
+#include "input.h"
+#include "maths.h"
+#include "world_internal.h"
+
+namespace rt {
+namespace {
+
+// How much darker the frozen frame is under the pause screen.
+constexpr double kFrozenDim = 0.55;
+
+bool runs(const Instance& i) { return objects().type(i.object_index).runs_while_paused; }
+
+// Like the world's phases: instances created meanwhile wait for the next phase.
+template <class F> void each_running(F&& fn) {
+    World& w = world();
+    std::size_t n = w.instances.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Instance* in = w.instances[i].get();
+        if (!in->dead && runs(*in)) fn(*in);
+    }
+    ++w.phase;
+}
+
+} // namespace
+
+void world_set_paused(bool on) {
+    World& w = world();
+    w.pause_request = on == w.paused ? -1 : int(on);
+}
+bool world_paused() { return world().paused; }
+bool world_pause_pending() { return world().pause_request >= 0; }
+
+// The phases of a step for the running instances only: no animation, motion or particles.
+void world_paused_step() {
+    each_running([](Instance& i) { i.begin_step(); });
+    each_running([](Instance& i) {
+        for (int a = 0; a < 12 && !i.dead; ++a) {
+            double v = std::trunc(i.alarm[std::size_t(a)]);
+            if (v < 0) continue;
+            v -= 1;
+            i.alarm[std::size_t(a)] = v;
+            if (v == 0) i.alarm_event(a);
+        }
+    });
+    int keys[kKeyCount];
+    int nkeys = input_pressed_keys(keys, kKeyCount);
+    for (int k = 0; k < nkeys; ++k)
+        each_running([&](Instance& i) {
+            if (keyboard_check_pressed(keys[k])) i.key_press(keys[k]);
+        });
+    if (mouse_check_button_pressed(mb_left)) {
+        double mx = mouse_x(), my = mouse_y();
+        each_running([&](Instance& i) {
+            Box b;
+            if (mouse_check_button_pressed(mb_left) && instance_bbox(i, b) && mx >= b.l && mx < b.r &&
+                my >= b.t && my < b.b)
+                i.left_pressed();
+        });
+        each_running([](Instance& i) {
+            if (mouse_check_button_pressed(mb_left)) i.global_left_pressed();
+        });
+    }
+    each_running([](Instance& i) { i.step(); });
+    each_running([](Instance& i) { i.end_step(); });
+}
+
+void world_paused_draw() {
+    World& w = world();
+    draw_clear(c_black);
+    draw_kept_frame(kFrozenDim);
+    std::vector<Instance*> shown;
+    for (auto& i : w.instances)
+        if (!i->dead && i->visible && runs(*i)) shown.push_back(i.get());
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](Instance* a, Instance* b) { return a->depth > b->depth; });
+    ++w.phase;
+    for (Instance* i : shown)
+        if (!i->dead) i->draw();
+    each_running([](Instance& i) {
+        if (i.visible) i.draw_end();
+    });
+}
+
+} // namespace rt

@@ -1,0 +1,73 @@
+// The crosshair must read at 1x wherever the farmer aims: on the brown beds by day and in the
+// night's tint. Its outer edge is measured against the ground just beside it in real frames.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "run_command.h"
+
+namespace {
+
+std::string temp(const std::string& name) {
+    return (std::filesystem::path(testing::TempDir()) /
+            ("na_crosshair_" + std::to_string(getpid()) + "_" + name))
+        .string();
+}
+
+// Relative luminance of an sRGB pixel, and the contrast ratio of two (1 none, 21 black on white).
+double luminance(const Uint8* p) {
+    double sum = 0;
+    const double weight[3] = {0.2126, 0.7152, 0.0722};
+    for (int c = 0; c < 3; ++c) {
+        double v = p[c] / 255.0;
+        v = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        sum += weight[c] * v;
+    }
+    return sum;
+}
+double contrast(const Uint8* a, const Uint8* b) {
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST(Crosshair, ItsEdgeStandsOutOfTheBedsByDayAndAtNight) {
+    struct Case {
+        const char* when;
+        int frames;
+    } cases[] = {{"day", 400}, {"night", 11950}};
+    // The pointer in the middle of a bed, away from the farmer. The ring is 19 x 13 around its centre: its
+    // outer edge on the left at x - 9, on top at y - 6; the ground is two pixels further out.
+    const int x = 300, y = 303;
+    const struct {
+        int ex, ey, gx, gy;
+    } edges[] = {{x - 9, y, x - 11, y}, {x + 9, y, x + 11, y}, {x, y - 6, x, y - 8}, {x, y + 6, x, y + 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        const std::string in = temp(std::string(c.when) + ".txt"), shot = temp(std::string(c.when) + ".png");
+        std::ofstream(in) << "5 mouse_move " << x << " " << y << "\n";
+        std::filesystem::remove(shot);
+        Outcome r =
+            run_command(std::string(NA_GAME_BINARY) + " --headless --seed 11 --room room_farm --frames " +
+                        std::to_string(c.frames) + " --input " + in + " --screenshot " + shot);
+        ASSERT_EQ(r.status, 0) << r.out;
+        SDL_Surface* raw = IMG_Load(shot.c_str());
+        ASSERT_NE(raw, nullptr);
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        auto at = [&](int px, int py) {
+            return static_cast<const Uint8*>(s->pixels) + py * s->pitch + px * 4;
+        };
+        for (const auto& e : edges)
+            EXPECT_GE(contrast(at(e.ex, e.ey), at(e.gx, e.gy)), 3.0) << "edge at " << e.ex << "," << e.ey;
+        SDL_FreeSurface(s);
+        SDL_FreeSurface(raw);
+    }
+}

@@ -1,0 +1,358 @@
+// The player's settings and best results: the files' format, and the game reading them at start,
+// saving them when the player changes something, and going on with one warning when it cannot.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/assets.h"
+#include "game/flow/best_results.h"
+#include "game/flow/globals.h"
+#include "game/game.h"
+#include "game/menus/buttons.h"
+#include "game/settings/settings.h"
+#include "run_command.h"
+#include "runtime/app.h"
+#include "runtime/audio.h"
+#include "runtime/draw.h"
+#include "runtime/input.h"
+#include "runtime/maths.h"
+#include "runtime/userfiles.h"
+#include "runtime/world.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream f(p);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+    return n;
+}
+
+TEST(SettingsFile, ReadsWhatItWritesAndRefusesWhatItCannotTake) {
+    Settings s;
+    s.volumeMusic = 0.75 + 0.05 + 0.05; // the menu's steps do not land on round numbers
+    s.volumeSFX = 0;
+    s.fullscreen = false;
+    s.scale = rt::ScaleMode::Integer;
+    Settings back;
+    std::string why;
+    ASSERT_TRUE(settings_parse(settings_format(s), back, why)) << why;
+    EXPECT_EQ(back.volumeMusic, s.volumeMusic);
+    EXPECT_EQ(back.volumeSFX, 0);
+    EXPECT_FALSE(back.fullscreen);
+    EXPECT_EQ(back.scale, rt::ScaleMode::Integer);
+
+    struct Case {
+        const char* text;
+        bool ok;
+        double music; // when ok
+    } cases[] = {
+        {"", true, 0.75},
+        {"# only a comment\n\n", true, 0.75},
+        {"music_volume = 1.25\n", true, 1.25},
+        {"  music_volume=0\r\nnew_key_of_a_later_version = 3\n", true, 0},
+        {"music_volume = 1.3\n", false, 0},
+        {"music_volume = -0.1\n", false, 0},
+        {"music_volume = loud\n", false, 0},
+        {"music_volume = nan\n", false, 0},
+        {"music_volume = 0.5 0.6\n", false, 0},
+        {"fullscreen = maybe\n", false, 0},
+        {"scale = blurry\n", false, 0},
+        {"music_volume 0.5\n", false, 0},
+        {"= 0.5\n", false, 0},
+        {"\xff\xfe\x01garbage", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Settings out;
+        out.volumeMusic = 99;
+        bool ok = settings_parse(c.text, out, why);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(out.volumeMusic, ok ? c.music : 99) << "a broken file changes nothing";
+    }
+}
+
+TEST(BestResultsFile, ReadsWhatItWritesAndRefusesWhatItCannotTake) {
+    BestResults b{4, 1234.5}, back;
+    std::string why;
+    ASSERT_TRUE(best_results_parse(best_results_format(b), back, why)) << why;
+    EXPECT_EQ(back.furthestDay, 4);
+    EXPECT_EQ(back.bestPaycheck, 1234.5);
+    for (const char* bad : {"furthest_day = 7\n", "furthest_day = 2.5\n", "furthest_day = -1\n",
+                            "best_paycheck = lots\n", "best_paycheck\n"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(best_results_parse(bad, back, why));
+    }
+}
+
+// The whole game in-process, with its own settings and data folders.
+class UserFiles : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string err;
+        static rt::GameDef game = nightacre_game();
+        rt::audio_open(false, "");
+        ASSERT_TRUE(rt::engine_load(game, NA_TEST_DATA_DIR, err)) << err;
+    }
+    void SetUp() override {
+        dir = fs::path(testing::TempDir()) / ("na_userfiles_" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        config = dir / "config" / "nightacre" / "settings.ini";
+        data = dir / "data" / "nightacre" / "best.ini";
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        rt::userfiles_set_writable(true);
+    }
+    void TearDown() override {
+        if (running) rt::engine_end();
+        rt::userfiles_set_writable(false);
+        fs::remove_all(dir);
+    }
+    // Starts a run and steps into the menu; returns what the game printed to stderr meanwhile.
+    std::string begin() {
+        global = Globals{};
+        rt::force_seed(true, 5);
+        testing::internal::CaptureStderr();
+        rt::engine_begin();
+        running = true;
+        step();
+        return testing::internal::GetCapturedStderr();
+    }
+    void step(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            rt::audio_step();
+            rt::engine_step();
+        }
+    }
+    // Clicks the first plus or minus button (the music's) as a player would.
+    template <class T> void click_first() {
+        rt::Box b{};
+        bool found = false;
+        rt::with<T>([&](T& i) {
+            if (!found) found = rt::instance_bbox(i, b);
+        });
+        ASSERT_TRUE(found);
+        rt::input_mouse_move((b.l + b.r) / 2, (b.t + b.b) / 2);
+        rt::input_mouse_down(rt::mb_left);
+        step();
+        rt::input_mouse_up(rt::mb_left);
+        step();
+    }
+    // Clicks the button that says `text`.
+    void click_button(const std::string& text) {
+        rt::Box b{};
+        bool found = false;
+        rt::with<obj_button>([&](obj_button& i) {
+            if (!found && i.buttonText == text) found = rt::instance_bbox(i, b);
+        });
+        ASSERT_TRUE(found) << text;
+        rt::input_mouse_move((b.l + b.r) / 2, (b.t + b.b) / 2);
+        rt::input_mouse_down(rt::mb_left);
+        step();
+        rt::input_mouse_up(rt::mb_left);
+        step();
+    }
+    void write(const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+    fs::path dir, config, data;
+    bool running = false;
+};
+
+TEST_F(UserFiles, AMissingFileGivesTheDefaultsAndAChangeWritesIt) {
+    EXPECT_EQ(begin(), "");
+    EXPECT_EQ(global.volumeMusic, 0.75);
+    step(30);
+    EXPECT_FALSE(fs::exists(config)) << "nothing is written while nothing changes";
+    click_first<obj_button_plus>();
+    EXPECT_DOUBLE_EQ(global.volumeMusic, 0.8);
+    Settings saved;
+    std::string why;
+    ASSERT_TRUE(settings_parse(slurp(config), saved, why)) << why;
+    EXPECT_EQ(saved.volumeMusic, global.volumeMusic);
+    EXPECT_EQ(saved.volumeSFX, 0.75);
+    // Nothing else is left beside it (the temporary file was renamed over it).
+    EXPECT_EQ(std::distance(fs::directory_iterator(config.parent_path()), fs::directory_iterator()), 1);
+    // The next run starts with it.
+    rt::engine_end();
+    running = false;
+    begin();
+    EXPECT_DOUBLE_EQ(global.volumeMusic, 0.8);
+}
+
+TEST_F(UserFiles, TheSavedSettingsAreReadAtStart) {
+    write(config, "music_volume = 0.3\neffects_volume = 1.1\nfullscreen = no\nscale = integer\n");
+    EXPECT_EQ(begin(), "");
+    EXPECT_EQ(global.volumeMusic, 0.3);
+    EXPECT_EQ(global.volumeSFX, 1.1);
+    EXPECT_FALSE(rt::window_get_fullscreen());
+    EXPECT_EQ(rt::window_get_scale_mode(), rt::ScaleMode::Integer);
+}
+
+TEST_F(UserFiles, ABrokenFileWarnsOnceGivesTheDefaultsAndIsReplacedAtTheNextChange) {
+    write(config, "music_volume = 0.3\nthis line is not a setting\n");
+    std::string said = begin();
+    EXPECT_EQ(count(said, "warning"), 1) << said;
+    EXPECT_NE(said.find(config.string()), std::string::npos) << said;
+    EXPECT_EQ(global.volumeMusic, 0.75);
+    step(10);
+    EXPECT_NE(slurp(config).find("not a setting"), std::string::npos) << "kept until something changes";
+    click_first<obj_button_minus>();
+    Settings saved;
+    std::string why;
+    EXPECT_TRUE(settings_parse(slurp(config), saved, why)) << why;
+    EXPECT_DOUBLE_EQ(saved.volumeMusic, 0.7);
+}
+
+TEST_F(UserFiles, AnUnwritableFolderWarnsOnceAndTheGameGoesOn) {
+    // The settings folder would have to be made inside a file.
+    write(dir / "config", "a file where the folder should be");
+    begin();
+    testing::internal::CaptureStderr();
+    click_first<obj_button_plus>();
+    click_first<obj_button_plus>();
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(said, "warning"), 1) << said;
+    EXPECT_DOUBLE_EQ(global.volumeMusic, 0.85) << "the change holds for this run";
+    EXPECT_EQ(rt::room(), room_menu);
+}
+
+TEST_F(UserFiles, ThePauseScreenSavesFullScreenAndTheScaleAndQuittingKeepsTheDayReached) {
+    begin();
+    rt::room_goto(room_farm);
+    step(2);
+    rt::input_key_down(rt::vk_escape);
+    step();
+    rt::input_key_up(rt::vk_escape);
+    step();
+    ASSERT_TRUE(rt::world_paused());
+    click_button("Scale: Sharp");
+    click_button("Full screen: On");
+    Settings saved;
+    std::string why;
+    ASSERT_TRUE(settings_parse(slurp(config), saved, why)) << why;
+    EXPECT_EQ(saved.scale, rt::ScaleMode::Integer);
+    EXPECT_FALSE(saved.fullscreen);
+    EXPECT_EQ(rt::window_get_scale_mode(), rt::ScaleMode::Integer) << "and it takes effect now";
+    click_button("Scale: Integer");
+    ASSERT_TRUE(settings_parse(slurp(config), saved, why)) << why;
+    EXPECT_EQ(saved.scale, rt::ScaleMode::Sharp);
+    click_button("Quit to menu");
+    step();
+    EXPECT_EQ(rt::room(), room_menu);
+    EXPECT_EQ(best_results().furthestDay, 1) << "the run reached day 1";
+    EXPECT_EQ(best_results().bestPaycheck, 0) << "but was paid nothing";
+}
+
+TEST_F(UserFiles, ReplaysAndDemosNeverWrite) {
+    rt::userfiles_set_writable(false);
+    begin();
+    click_first<obj_button_plus>();
+    best_results_record(3, 500);
+    EXPECT_FALSE(fs::exists(config));
+    EXPECT_FALSE(fs::exists(data));
+    EXPECT_EQ(best_results().furthestDay, 0) << "a replayed game is nobody's best";
+}
+
+TEST_F(UserFiles, BestResultsKeepTheBestOfEachAndShowOnTheMenu) {
+    begin();
+    EXPECT_EQ(best_results_text(), "");
+    best_results_record(3, 500);
+    best_results_record(2, 800); // a better paycheck on an earlier day
+    best_results_record(1, 10);
+    BestResults saved;
+    std::string why;
+    ASSERT_TRUE(best_results_parse(slurp(data), saved, why)) << why;
+    EXPECT_EQ(saved.furthestDay, 3);
+    EXPECT_EQ(saved.bestPaycheck, 800);
+    rt::engine_end();
+    running = false;
+    begin();
+    rt::draw_log_enable(true);
+    rt::draw_log_clear();
+    step();
+    std::string drawn = rt::draw_log();
+    rt::draw_log_enable(false);
+    EXPECT_NE(drawn.find("Best: Day 3, paycheck $800"), std::string::npos) << drawn;
+    best_results_record(6, 900);
+    EXPECT_EQ(best_results_text(), "Best: all five nights survived, paycheck $900");
+}
+
+TEST_F(UserFiles, ABrokenBestResultsFileWarnsOnceAndIsReplacedAtTheNextGame) {
+    write(data, "furthest_day = yesterday\n");
+    std::string said = begin();
+    EXPECT_EQ(count(said, "warning"), 1) << said;
+    EXPECT_EQ(best_results_text(), "");
+    best_results_record(2, 40);
+    BestResults saved;
+    std::string why;
+    EXPECT_TRUE(best_results_parse(slurp(data), saved, why)) << why;
+    EXPECT_EQ(saved.furthestDay, 2);
+}
+
+// Through the binary: the command line's own choices for one run are not saved.
+TEST(UserFilesBinary, ScaleAndWindowedFromTheCommandLineWinForTheRunAndAreNotSaved) {
+    const fs::path dir = fs::path(testing::TempDir()) / ("na_userfiles_bin_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "config" / "nightacre");
+    std::ofstream(dir / "config" / "nightacre" / "settings.ini") << "scale = integer\nfullscreen = no\n";
+    const std::string env =
+        "XDG_CONFIG_HOME=" + (dir / "config").string() + " XDG_DATA_HOME=" + (dir / "data").string();
+    // Pause to read the screen's captions; the pause buttons are obj_button instances in the dump.
+    std::ofstream(dir / "in.txt") << "10 key_down ESCAPE\n11 key_up ESCAPE\n";
+    auto run = [&](const std::string& extra) {
+        const std::string dump = (dir / "d.jsonl").string();
+        Outcome r =
+            run_command(env + " " + NA_GAME_BINARY + " --headless --room room_farm --frames 20 --input " +
+                        (dir / "in.txt").string() + " --dump " + dump + " " + extra);
+        EXPECT_EQ(r.status, 0) << r.out;
+        return slurp(dump);
+    };
+    std::string d = run("");
+    EXPECT_NE(d.find("Scale: Integer"), std::string::npos);
+    EXPECT_NE(d.find("Full screen: Off"), std::string::npos);
+    d = run("--scale sharp");
+    EXPECT_NE(d.find("Scale: Sharp"), std::string::npos);
+    EXPECT_EQ(slurp(dir / "config" / "nightacre" / "settings.ini"), "scale = integer\nfullscreen = no\n");
+    fs::remove_all(dir);
+}
+
+// Through the binary: a replay changes a volume and quits a run, yet writes nothing for the player.
+TEST(UserFilesBinary, AReplayThatChangesAVolumeAndQuitsARunWritesNothing) {
+    const fs::path dir = fs::path(testing::TempDir()) / ("na_userfiles_replay_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string env =
+        "XDG_CONFIG_HOME=" + (dir / "config").string() + " XDG_DATA_HOME=" + (dir / "data").string();
+    // Pause, "Quit to menu" (the fourth button, at 480, 362), then the music's plus (at 586, 380).
+    std::ofstream(dir / "in.txt")
+        << "30 key_down ESCAPE\n31 key_up ESCAPE\n40 mouse_move 480 362\n40 mouse_down left\n"
+           "41 mouse_up left\n60 mouse_move 586 380\n60 mouse_down left\n61 mouse_up left\n";
+    const std::string dump = (dir / "d.jsonl").string();
+    Outcome r = run_command(env + " " + NA_GAME_BINARY + " --headless --room room_farm --frames 70 --input " +
+                            (dir / "in.txt").string() + " --dump " + dump);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string last = slurp(dump).substr(slurp(dump).rfind("{\"step\":70"));
+    EXPECT_NE(last.find("\"room\":\"room_menu\""), std::string::npos);
+    EXPECT_NE(last.find("\"volumeMusic\":0.8"), std::string::npos)
+        << "the click must have reached the button";
+    EXPECT_FALSE(fs::exists(dir / "config")) << "settings written by a replay";
+    EXPECT_FALSE(fs::exists(dir / "data")) << "best results written by a replay";
+    fs::remove_all(dir);
+}
+
+} // namespace
