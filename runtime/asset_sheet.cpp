@@ -36,10 +36,9 @@ bool render_asset_sheet(const std::string& file, std::string& error) {
         row_h = std::max(row_h, h + pad);
     }
     int height = y + row_h + pad;
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* r = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
-    if (!r || !draw_set_renderer(r, error)) {
-        if (error.empty()) error = std::string("cannot make the contact sheet: ") + SDL_GetError();
+    // Composed like any frame, on a canvas of the sheet's size.
+    if (!draw_open_frame(error, width, height)) {
+        error = "cannot make the contact sheet: " + error;
         return false;
     }
     draw_set_output(true);
@@ -70,11 +69,8 @@ bool render_asset_sheet(const std::string& file, std::string& error) {
         }
     }
     draw_state() = saved;
-    bool ok = write_png(surf, "contact sheet", file, error);
-    std::string ignored;
-    draw_set_renderer(nullptr, ignored);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surf);
+    bool ok = write_png(const_cast<SDL_Surface*>(draw_frame()), "contact sheet", file, error);
+    draw_close();
     return ok;
 }
 
