@@ -108,7 +108,7 @@ using u32x8 = std::uint32_t __attribute__((vector_size(32)));
 struct Traced8 {
     i32x8 idx, in;
 };
-inline __attribute__((always_inline)) Traced8 trace8(i32x8 fx, i32x8 fy, const TurnedMap& m) {
+inline __attribute__((always_inline)) Traced8 trace8(const i32x8& fx, const i32x8& fy, const TurnedMap& m) {
     const i32x8 bx = fx >> 16, by = fy >> 16;
     const i32x8 in = (i32x8)(((u32x8)bx < unsigned(m.w)) & ((u32x8)by < unsigned(m.h)));
     // Mirrored inside the box: w - 1 - x is ~x + w.
@@ -136,7 +136,8 @@ inline __attribute__((always_inline)) void trace_blend(std::uint32_t* __restrict
     const i32x8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
     const u32x8 litv = u32x8{} + lit;
     // Eight pixels from `at`, those of lanes not `active` left as they are.
-    auto eight = [&](int at, i32x8 fx, i32x8 fy, i32x8 active) __attribute__((always_inline)) {
+    auto eight = [&](int at, const i32x8& fx, const i32x8& fy, const i32x8& active)
+        __attribute__((always_inline)) {
         std::uint32_t* dst = row + at;
         u32x8 d;
         if (Add) {
