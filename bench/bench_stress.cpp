@@ -27,7 +27,7 @@ namespace {
 constexpr double kTargetDrawnMs = 1000.0 / 60 / 2, kTargetDrawnBigMs = 1000.0 / 60, kTargetUpdateMs = 2;
 // Steps run, untimed, before measuring: by then the counts have been topped up many times over and
 // the scene no longer changes its character.
-constexpr int kSettleSteps = 300;
+constexpr int kSettleSteps = 300, kWarmSteps = 10;
 constexpr int kAliens = 500, kShots = 2000, kParticles = 5000, kPlants = 100;
 const char* const kAlienKinds[] = {"obj_enemy_peon", "obj_enemy_peon_planthunter", "obj_enemy_hulk",
                                    "obj_enemy_hulk_shotgun", "obj_enemy_mega"};
@@ -110,10 +110,12 @@ void BM_StressScene(benchmark::State& state) {
     // The mixer is stepped after every step, as the game loop does, so finished sounds leave it
     // (untimed: the update is the figure here).
     rt::audio_open(false, "");
-    // Settling needs no pixels; the logic runs the same either way.
-    rt::draw_set_output(false);
+    // Settling needs no pixels, but its last few steps are drawn, as a game in progress has drawn
+    // every frame before: the copies the compositor keeps of sprites in their paints are ready.
     for (int k = 0; k < kSettleSteps; ++k) {
+        rt::draw_set_output(drawn && k >= kSettleSteps - kWarmSteps);
         rt::engine_step();
+        if (rt::draw_get_output()) rt::draw_frame();
         rt::audio_step();
         scene.top_up();
     }
