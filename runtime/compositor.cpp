@@ -66,6 +66,7 @@ void flush_list() {
     }
     forget_draws(l);
     l.ready.reset();
+    ++l.gen;
 }
 
 constexpr std::size_t kDrawsMax = 16384;
@@ -196,7 +197,7 @@ void drop_waiting(const Canvas& c, bool texels_too) {
     DrawList& l = list();
     if (l.draws.empty() || l.canvas.px != c.px || l.canvas.pitch != c.pitch || l.canvas.h != c.h) return;
     forget_draws(l);
-    if (texels_too) l.ready.reset();
+    if (texels_too) l.ready.reset(), ++l.gen;
 }
 
 } // namespace

@@ -64,6 +64,7 @@ struct DrawList {
     std::vector<Draw> draws;
     std::vector<int> tables; // sampling tables of every draw in the list
     Arena ready;             // ready texels made for draws of this list alone
+    std::uint64_t gen = 1;   // counts lists: a new one each time the ready texels are let go
     Canvas canvas;
     long long pixels = 0;             // a rough measure of the work waiting
     std::vector<long long> band_work; // the same, band by band

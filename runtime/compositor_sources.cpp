@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "compositor_list.h"
 
@@ -38,7 +37,11 @@ struct KeptHash {
 };
 struct KeptStore {
     std::unordered_map<KeptKey, Kept, KeptHash> map;
-    std::unordered_set<KeptKey, KeptHash> seen; // regions and paints drawn before
+    // Regions and paints drawn before, and the list they were last drawn in.
+    std::unordered_map<KeptKey, std::uint64_t, KeptHash> seen;
+    // Ready texels made for one list alone, and which list.
+    std::unordered_map<KeptKey, Source, KeptHash> made;
+    std::uint64_t made_in = 0;
     std::size_t words = 0;
 };
 KeptStore& kept() {
@@ -107,17 +110,23 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
         return {it->second.px.data(), src.w, 0, 0, true, it->second.opaque, it->second.reach};
     const Source straight{img.px.data(), img.w, src.x, src.y, false};
     const std::size_t words = std::size_t(src.w) * std::size_t(src.h);
-    // Kept for good once seen twice: the same sprite in the same paint, frame after frame. Seen once
-    // (a fading particle's paint rarely comes back), ready texels are made for this list only, and
-    // only where the draw covers at least four times the texels.
-    const bool again = !ks.seen.insert(key).second;
+    DrawList& l = list();
+    if (ks.made_in != l.gen) ks.made.clear(), ks.made_in = l.gen;
+    if (auto m = ks.made.find(key); m != ks.made.end()) return m->second;
+    // Kept for good once drawn in two lists: the same sprite in the same paint, frame after frame.
+    // Drawn in this list alone so far (a fading particle's paint rarely comes back, though a burst's
+    // particles share it), its ready texels are made for this list only, where the draw covers at
+    // least four times the texels or the texels are drawn again.
+    auto [at, fresh] = ks.seen.try_emplace(key, l.gen);
+    const bool before = !fresh && at->second != l.gen, again = !fresh && !before;
+    at->second = l.gen;
     if (ks.seen.size() > 65536) ks.seen.clear();
-    if (!again) {
-        if (area < (long long)words * 4) return straight;
-        std::uint32_t* out = list().ready.take(words);
+    if (!before) {
+        if (again ? area * 4 < (long long)words : area < (long long)words * 4) return straight;
+        std::uint32_t* out = l.ready.take(words);
         if (!out) return straight;
         const Made made = make_ready(img, src, p, out);
-        return {out, src.w, 0, 0, true, made.opaque, made.reach};
+        return ks.made[key] = {out, src.w, 0, 0, true, made.opaque, made.reach};
     }
     if (area * 4 < (long long)words) return straight;
     if (ks.words + words > kKeptWordsMax) {
@@ -143,6 +152,7 @@ double ink_reach(const Image& img, SrcRect src) {
 void forget_kept() {
     kept().map.clear();
     kept().seen.clear();
+    kept().made.clear();
     kept().words = 0;
 }
 
