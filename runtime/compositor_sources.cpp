@@ -17,8 +17,9 @@ namespace {
 // keep their ready texels: one kept rectangle per image region and paint.
 struct Kept {
     std::vector<std::uint32_t> px;
-    bool opaque = false; // every ready texel has alpha 255
-    double reach = 0;    // how far from the middle its ready ink reaches
+    bool opaque = false;    // every ready texel has alpha 255
+    double reach = 0;       // how far from the middle its ready ink reaches
+    std::uint64_t used = 0; // the last list that drew it
 };
 struct KeptKey {
     std::uint64_t id;
@@ -105,12 +106,14 @@ Made make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
 Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     KeptStore& ks = kept();
     const KeptKey key{img.id, src.x, src.y, src.w, src.h, argb(p.r, p.g, p.b, p.a), p.add};
+    DrawList& l = list();
     auto it = ks.map.find(key);
-    if (it != ks.map.end())
+    if (it != ks.map.end()) {
+        it->second.used = l.gen;
         return {it->second.px.data(), src.w, 0, 0, true, it->second.opaque, it->second.reach};
+    }
     const Source straight{img.px.data(), img.w, src.x, src.y, false};
     const std::size_t words = std::size_t(src.w) * std::size_t(src.h);
-    DrawList& l = list();
     if (ks.made_in != l.gen) ks.made.clear(), ks.made_in = l.gen;
     if (auto m = ks.made.find(key); m != ks.made.end()) return m->second;
     // Kept for good once drawn in two lists: the same sprite in the same paint, frame after frame.
@@ -130,10 +133,19 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     }
     if (area * 4 < (long long)words) return straight;
     if (ks.words + words > kKeptWordsMax) {
-        flush_list(); // waiting draws may read what is about to go
-        ks.map.clear(), ks.words = 0;
+        // Full: the copies not drawn in this list or the one before (a frame's, mostly) go, all of
+        // them if that is not enough, once the waiting draws that may read them are done.
+        const std::uint64_t now = l.gen;
+        flush_list();
+        for (auto k = ks.map.begin(); k != ks.map.end();)
+            if (k->second.used + 1 < now)
+                ks.words -= k->second.px.size(), k = ks.map.erase(k);
+            else
+                ++k;
+        if (ks.words + words > kKeptWordsMax) ks.map.clear(), ks.words = 0;
     }
     Kept& k = ks.map[key];
+    k.used = l.gen;
     ks.words += words;
     k.px.resize(words);
     const Made made = make_ready(img, src, p, k.px.data());
