@@ -89,9 +89,60 @@ template <bool Add> inline __attribute__((always_inline)) void blend1(std::uint3
     *dst = out;
 }
 
+using u8x32 = std::uint8_t __attribute__((vector_size(32)));
+using u16x16 = std::uint16_t __attribute__((vector_size(32)));
+using u32x8 = std::uint32_t __attribute__((vector_size(32)));
+
+// Eight ready texels over eight canvas pixels, the same sums as four at a time in wider steps.
+template <bool Add> inline __attribute__((always_inline)) void blend8(std::uint32_t* dst, const u32x8& s) {
+    const u32x8 a = s >> 24;
+    std::uint64_t w[4];
+    std::memcpy(w, &a, sizeof w);
+    if ((w[0] | w[1] | w[2] | w[3]) == 0) return; // clear texels change nothing
+    if (!Add && (w[0] & w[1] & w[2] & w[3]) == 0x000000FF000000FFull) {
+        std::memcpy(dst, &s, sizeof s); // opaque texels replace
+        return;
+    }
+    u8x32 sb, db;
+    std::memcpy(&sb, &s, sizeof sb);
+    std::memcpy(&db, dst, sizeof db);
+    u8x32 r;
+    if (Add) {
+        r = db + sb;
+        r |= (u8x32)(r < sb); // each byte clipped at 255
+    } else {
+        const u16x16 s0 = __builtin_convertvector(__builtin_shufflevector(sb, sb, 0, 1, 2, 3, 4, 5, 6, 7, 8,
+                                                                          9, 10, 11, 12, 13, 14, 15),
+                                                  u16x16),
+                     s1 = __builtin_convertvector(__builtin_shufflevector(sb, sb, 16, 17, 18, 19, 20, 21, 22,
+                                                                          23, 24, 25, 26, 27, 28, 29, 30, 31),
+                                                  u16x16);
+        u16x16 d0 = __builtin_convertvector(
+                   __builtin_shufflevector(db, db, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                   u16x16),
+               d1 = __builtin_convertvector(__builtin_shufflevector(db, db, 16, 17, 18, 19, 20, 21, 22, 23,
+                                                                    24, 25, 26, 27, 28, 29, 30, 31),
+                                            u16x16);
+        // Each pixel's alpha in its four lanes, and x / 255 as in div255 above, written out: a
+        // vector this wide cannot be handed between functions on machines without AVX.
+        d0 *= 255 - __builtin_shufflevector(s0, s0, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        d1 *= 255 - __builtin_shufflevector(s1, s1, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        d0 = s0 + ((d0 + 1 + (d0 >> 8)) >> 8), d1 = s1 + ((d1 + 1 + (d1 >> 8)) >> 8);
+        const u8x16 r0 = __builtin_convertvector(d0, u8x16), r1 = __builtin_convertvector(d1, u8x16);
+        r = __builtin_shufflevector(r0, r1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                    19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    }
+    std::memcpy(dst, &r, sizeof r);
+}
+
 template <bool Add>
 inline __attribute__((always_inline)) void blend_ready(std::uint32_t* dst, const std::uint32_t* src, int n) {
     int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        u32x8 s;
+        std::memcpy(&s, src + i, sizeof s);
+        blend8<Add>(dst + i, s);
+    }
     for (; i + 4 <= n; i += 4) {
         u32x4 s;
         std::memcpy(&s, src + i, sizeof s);
@@ -101,7 +152,6 @@ inline __attribute__((always_inline)) void blend_ready(std::uint32_t* dst, const
 }
 
 using i32x8 = std::int32_t __attribute__((vector_size(32)));
-using u32x8 = std::uint32_t __attribute__((vector_size(32)));
 
 // Where eight traced pixels find their texels: the index of each from the map's corner, and which
 // of them fall inside the box at all.
@@ -125,8 +175,6 @@ inline __attribute__((always_inline)) std::uint32_t trace1(int fx, int fy, const
     const unsigned kx = unsigned(m.flip_x ? m.w - 1 - bx : bx), ky = unsigned(m.flip_y ? m.h - 1 - by : by);
     return m.px[((ky * m.incy + m.incy / 2) >> 16) * unsigned(m.stride) + ((kx * m.incx + m.incx / 2) >> 16)];
 }
-
-using u8x32 = std::uint8_t __attribute__((vector_size(32)));
 
 template <bool Add>
 inline __attribute__((always_inline)) void trace_blend(std::uint32_t* __restrict row, int x0, int x1,
@@ -164,10 +212,7 @@ inline __attribute__((always_inline)) void trace_blend(std::uint32_t* __restrict
             std::memcpy(dst, &r, sizeof r);
         } else {
             // A clear texel blended normally leaves its pixel exactly as it was.
-            u32x4 lo = __builtin_shufflevector(s, s, 0, 1, 2, 3),
-                  hi = __builtin_shufflevector(s, s, 4, 5, 6, 7);
-            blend4<false>(dst, lo);
-            blend4<false>(dst + 4, hi);
+            blend8<false>(dst, s);
         }
     };
     i32x8 fx = sdx + lane * icos, fy = sdy + lane * isin;
