@@ -240,7 +240,40 @@ NA_ROW_KERNEL void ready_run(std::uint32_t* t, int n, Paint p) {
     // Colour lanes are weighted by their pixel's alpha, the alpha lane by 255 (left as it is).
     const u16x8 colour_lanes = {0xFFFF, 0xFFFF, 0xFFFF, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0};
     const u16x8 alpha_lane = {0, 0, 0, 255, 0, 0, 0, 255};
+    // The same eight at a time in wider steps (written out: vectors this wide cannot be handed
+    // between functions on machines without AVX).
+    const u16x16 m16 = __builtin_shufflevector(m, m, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    const u16x16 colour16 =
+        __builtin_shufflevector(colour_lanes, colour_lanes, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
+    const u16x16 alpha16 =
+        __builtin_shufflevector(alpha_lane, alpha_lane, 0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7);
     int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        u8x32 s;
+        std::memcpy(&s, t + i, sizeof s);
+        u16x16 lo = __builtin_convertvector(
+                   __builtin_shufflevector(s, s, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+                   u16x16),
+               hi = __builtin_convertvector(__builtin_shufflevector(s, s, 16, 17, 18, 19, 20, 21, 22, 23, 24,
+                                                                    25, 26, 27, 28, 29, 30, 31),
+                                            u16x16);
+        if (mod) {
+            lo *= m16, hi *= m16;
+            lo = (lo + 1 + (lo >> 8)) >> 8, hi = (hi + 1 + (hi >> 8)) >> 8;
+        }
+        lo *= (__builtin_shufflevector(lo, lo, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15) &
+               colour16) |
+              alpha16;
+        hi *= (__builtin_shufflevector(hi, hi, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15) &
+               colour16) |
+              alpha16;
+        lo = (lo + 1 + (lo >> 8)) >> 8, hi = (hi + 1 + (hi >> 8)) >> 8;
+        const u8x16 r0 = __builtin_convertvector(lo, u8x16), r1 = __builtin_convertvector(hi, u8x16);
+        const u8x32 r =
+            __builtin_shufflevector(r0, r1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                    19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+        std::memcpy(t + i, &r, sizeof r);
+    }
     for (; i + 4 <= n; i += 4) {
         u8x16 s;
         std::memcpy(&s, t + i, sizeof s);
