@@ -19,15 +19,10 @@ constexpr double kTargetFarmMb = 150;
 constexpr double kTargetRealTimeNoDraw = 3000, kTargetRealTimeDrawn = 10;
 constexpr long long kStepCap = 600000; // under three hours of game time: a game that never ends is cut here
 
-struct Soft {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Soft() {
-        std::string e;
-        rt::draw_set_renderer(nullptr, e);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
+// The draw layer's frame, open for the benchmark's length.
+struct Frame {
+    bool open(std::string& error) { return rt::draw_open_frame(error); }
+    ~Frame() { rt::draw_close(); }
 };
 
 void fresh_start(std::uint64_t seed, int redirect) {
@@ -38,11 +33,11 @@ void fresh_start(std::uint64_t seed, int redirect) {
     rt::engine_begin(redirect);
 }
 
-// In-process, with the sprite pages as textures of a software renderer (a window holds them too).
+// In-process, with the sprite pages loaded into images and a frame to draw on, as a window has.
 void BM_FarmResidentMemory_InProcess(benchmark::State& state) {
     std::string error;
-    Soft soft;
-    if (!benchgame::load_game(error) || !rt::draw_set_renderer(soft.renderer, error)) {
+    Frame frame;
+    if (!benchgame::load_game(error) || !frame.open(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -83,8 +78,8 @@ void BM_WholeGameByBot(benchmark::State& state) {
     const bool drawn = state.range(0) != 0;
     const auto seed = std::uint64_t(state.range(1));
     std::string error;
-    Soft soft;
-    if (!benchgame::load_game(error) || !rt::draw_set_renderer(soft.renderer, error)) {
+    Frame frame;
+    if (!benchgame::load_game(error) || !frame.open(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -102,6 +97,7 @@ void BM_WholeGameByBot(benchmark::State& state) {
         while (running && n < kStepCap) {
             bot->before_step(++n);
             running = rt::engine_step();
+            if (drawn) benchmark::DoNotOptimize(rt::draw_frame()); // the frame finished, as a window shows it
             rt::audio_step();
         }
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -1,5 +1,5 @@
 // Start-up to the first menu frame (target under 300 ms): in-process (every loader, the sprite
-// pages made textures of a software renderer, steps until the menu is drawn) and as a whole process.
+// pages loaded into the frame's images, steps until the menu is drawn) and as a whole process.
 #include "bench/bench_game_support.h"
 
 #include "game/assets.h"
@@ -10,14 +10,12 @@ namespace {
 constexpr double kTargetMs = 300;
 
 void BM_StartupToFirstMenuFrame_InProcess(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
     std::string error;
     double total = 0;
     long long steps = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        if (!benchgame::load_game(error) || !rt::draw_set_renderer(soft, error)) {
+        if (!benchgame::load_game(error) || !rt::draw_open_frame(error)) {
             state.SkipWithError(error.c_str());
             break;
         }
@@ -39,9 +37,7 @@ void BM_StartupToFirstMenuFrame_InProcess(benchmark::State& state) {
             break;
         }
     }
-    rt::draw_set_renderer(nullptr, error);
-    SDL_DestroyRenderer(soft);
-    SDL_FreeSurface(surface);
+    rt::draw_close();
     if (state.iterations() > 0) {
         benchgame::report(state, "ms", total / double(state.iterations()), kTargetMs, true);
         state.counters["steps"] = double(steps) / double(state.iterations());

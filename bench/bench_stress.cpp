@@ -1,9 +1,9 @@
 // A night in the farm at its worst: 500 aliens, 2 000 shots, 5 000 particles and 100 plants, updated
 // (target under 2 ms) and drawn in software every frame (target under 8.3 ms, half the 60 Hz frame
-// budget). The scene is topped back up to those counts between frames, outside the timing, and the
-// farmer is kept alive. It first runs until it has settled (aliens spread out toward their targets,
-// shots in flight, bursts of particles), so the figure is that of a night in full swing, not of its
-// first frames.
+// budget; 16.7 ms, the whole frame, with explosion bursts). The scene is topped back up to those counts
+// between frames, outside the timing, and the farmer is kept alive. It first runs until it has settled
+// (aliens spread out toward their targets, shots in flight, bursts of particles), so the figure is that of a
+// night in full swing, not of its first frames.
 #include "bench/bench_game_support.h"
 
 #include <SDL2/SDL.h>
@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr double kTargetDrawnMs = 1000.0 / 60 / 2, kTargetUpdateMs = 2;
+// Half the 60 Hz frame with smoke; the whole frame with explosion bursts, by far the most pixels.
+constexpr double kTargetDrawnMs = 1000.0 / 60 / 2, kTargetDrawnBigMs = 1000.0 / 60, kTargetUpdateMs = 2;
 // Steps run, untimed, before measuring: by then the counts have been topped up many times over and
 // the scene no longer changes its character.
 constexpr int kSettleSteps = 300;
@@ -102,9 +103,7 @@ void BM_StressScene(benchmark::State& state) {
     std::string error;
     Scene scene;
     scene.big_particles = state.range(1) != 0;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* soft = SDL_CreateSoftwareRenderer(surface);
-    if (!benchgame::load_game(error) || !rt::draw_set_renderer(soft, error) || !scene.start(error)) {
+    if (!benchgame::load_game(error) || !rt::draw_open_frame(error) || !scene.start(error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -123,6 +122,7 @@ void BM_StressScene(benchmark::State& state) {
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
         rt::engine_step();
+        if (drawn) benchmark::DoNotOptimize(rt::draw_frame()); // the frame finished, as a window shows it
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(ms / 1000);
         total_ms += ms;
@@ -136,14 +136,15 @@ void BM_StressScene(benchmark::State& state) {
         rt::part_particles_count(global.particles_under) + rt::part_particles_count(global.particles_over);
     state.counters["instances"] = rt::world_stats().instances;
     benchgame::report(state, "ms", total_ms / double(state.iterations()),
-                      drawn ? kTargetDrawnMs : kTargetUpdateMs, true,
+                      !drawn                ? kTargetUpdateMs
+                      : scene.big_particles ? kTargetDrawnBigMs
+                                            : kTargetDrawnMs,
+                      true,
                       std::string(drawn ? "updated and drawn" : "updated only (draw events without output)") +
                           (scene.big_particles ? ", explosion particles" : ", smoke particles"));
     rt::engine_end();
     rt::audio_close();
-    rt::draw_set_renderer(nullptr, error);
-    SDL_DestroyRenderer(soft);
-    SDL_FreeSurface(surface);
+    rt::draw_close();
 }
 // The update alone over 300 settled steps; drawn frames cost far more, so fewer of them.
 BENCHMARK(BM_StressScene)

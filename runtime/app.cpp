@@ -211,8 +211,10 @@ int app_main(int argc, char** argv, GameDef game) {
         IMG_Quit();
         SDL_Quit();
     };
+    // A mode named on the command line holds for this run; the saved setting is applied only
+    // without one (and never takes this one in).
+    if (ScaleMode mode; scale_mode_from_name(o.scale, mode)) window_set_scale_mode(mode);
     // The contact sheet and sound rendering need no window.
-    if (!o.scale.empty()) window_set_scale_mode(o.scale == "integer" ? ScaleMode::Integer : ScaleMode::Sharp);
     bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
     if (needs_window && !window_open(o.windowed, error)) {
         std::fprintf(stderr, "nightacre: %s\n", error.c_str());
@@ -292,13 +294,20 @@ int app_main(int argc, char** argv, GameDef game) {
         bool shot_due = render_all;
         for (auto& [file, at] : o.screenshots) shot_due |= at == next;
         if (shot_due && !drawn) pacer.drawn_anyway();
+        const double busy_from = o.frame_stats ? pacer_clock() : 0,
+                     cpu_from = o.frame_stats ? pacer_cpu_clock() : 0;
         drawn |= shot_due;
         // An undrawn frame still runs every Draw event; only its pixels are skipped.
         draw_set_output(drawn);
         running = engine_step();
         audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
-        if (paced.count(drawn) && o.frame_stats) std::printf("%s\n", paced.stretch_summary().c_str());
         if (!o.headless && drawn) window_present(frame_get());
+        if (paced.count(drawn, o.frame_stats ? pacer_clock() - busy_from : 0,
+                        o.frame_stats ? pacer_cpu_clock() - cpu_from : 0) &&
+            o.frame_stats) {
+            std::printf("%s\n", paced.stretch_summary().c_str());
+            std::fflush(stdout); // so a long run can be followed as it goes
+        }
         for (auto& [file, at] : o.screenshots) {
             bool last_frame = at < 0 && (!running || (o.frames > 0 && a.step >= o.frames));
             if ((at == a.step || last_frame) && !save_png(frame_get(), file, error)) {

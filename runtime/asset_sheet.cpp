@@ -35,10 +35,9 @@ bool render_asset_sheet(const std::string& file, std::string& error) {
         row_h = std::max(row_h, h + pad);
     }
     int height = y + row_h + pad;
-    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* r = surf ? SDL_CreateSoftwareRenderer(surf) : nullptr;
-    if (!r || !draw_set_renderer(r, error)) {
-        if (error.empty()) error = std::string("cannot make the contact sheet: ") + SDL_GetError();
+    // Composed like any frame, on a canvas of the sheet's size.
+    if (!draw_open_frame(error, width, height)) {
+        error = "cannot make the contact sheet: " + error;
         return false;
     }
     draw_set_output(true);
@@ -69,12 +68,9 @@ bool render_asset_sheet(const std::string& file, std::string& error) {
         }
     }
     draw_state() = saved;
-    bool ok = IMG_SavePNG(surf, file.c_str()) == 0;
+    bool ok = IMG_SavePNG(const_cast<SDL_Surface*>(draw_frame()), file.c_str()) == 0;
     if (!ok) error = "cannot write " + file + ": " + IMG_GetError();
-    std::string ignored;
-    draw_set_renderer(nullptr, ignored);
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(surf);
+    draw_close();
     return ok;
 }
 

@@ -1,6 +1,7 @@
 // Drawing with the runtime's global draw state (colour, alpha, font, alignment, blend mode), which
-// stays as the last drawer left it. All calls go to the current renderer: the window's GPU renderer,
-// the software renderer of headless screenshots, or none (calls are counted and otherwise ignored).
+// stays as the last drawer left it. Every frame is composed in software into one frame in memory,
+// the view's size; the window shows it and screenshots save it. Without an open frame, calls are
+// counted and otherwise ignored.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 #include "core.h"
 
-struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace rt {
 
@@ -23,15 +24,21 @@ struct DrawState {
 };
 DrawState& draw_state();
 
-// Renderer binding. `renderer` may be null (draw calls then only count). Textures for sprite pages
-// and particle shapes are created on the renderer when it is set.
-bool draw_set_renderer(SDL_Renderer* renderer, std::string& error);
-SDL_Renderer* draw_renderer();
-// With output off, draw calls keep their bookkeeping but put nothing on the renderer (headless frames
-// that no screenshot needs).
+inline constexpr int kFrameW = 960, kFrameH = 512; // the frame every step is composed into
+
+// Opens the frame (black, opaque) and loads the sprite pages into memory; on failure says why.
+// The sized form makes a canvas of another size (the contact sheet).
+bool draw_open_frame(std::string& error);
+bool draw_open_frame(std::string& error, int w, int h);
+// Frees the frame and every image; draw calls only count again.
+void draw_close();
+// The frame as composed so far: ARGB8888 words, `pitch` bytes a row. Null while none is open.
+const SDL_Surface* draw_frame();
+// With output off, draw calls keep their bookkeeping (and every Draw event still runs) but no pixel
+// is touched: steps whose frame nobody will see.
 void draw_set_output(bool on);
 bool draw_get_output(); // the switch itself, as set
-// Whether draw calls show anywhere (on the renderer or in the log): work done only for pixels may be
+// Whether draw calls show anywhere (in the frame or in the log): work done only for pixels may be
 // skipped when they do not.
 bool draw_output();
 long long draw_call_count();

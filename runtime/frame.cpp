@@ -1,6 +1,5 @@
-// The frame today: an SDL surface that SDL's software renderer draws into, at the view's size.
-// Everything that needs the frame's pixels asks frame_get(), so the way the frame is made can change
-// here alone.
+// The frame: the draw layer's view-sized canvas, composed in software. Everything that needs the
+// frame's pixels asks frame_get(), so the window and screenshots always show the same ones.
 #include "frame.h"
 
 #include <SDL2/SDL.h>
@@ -9,51 +8,20 @@
 #include "view_scale.h"
 
 namespace rt {
-namespace {
 
-struct FrameStore {
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
-};
-
-FrameStore& store() {
-    static FrameStore f;
-    return f;
-}
-
-} // namespace
+static_assert(kFrameW == kViewW && kFrameH == kViewH, "the frame is the view's size");
 
 bool frame_open(std::string& error) {
-    FrameStore& f = store();
-    if (f.surface) return true;
-    f.surface = SDL_CreateRGBSurfaceWithFormat(0, kViewW, kViewH, 32, SDL_PIXELFORMAT_ARGB8888);
-    f.renderer = f.surface ? SDL_CreateSoftwareRenderer(f.surface) : nullptr;
-    if (!f.renderer) {
-        error = std::string("cannot make the frame to draw in: ") + SDL_GetError();
-        frame_close();
-        return false;
-    }
-    if (!draw_set_renderer(f.renderer, error)) {
-        frame_close();
-        return false;
-    }
-    return true;
+    if (const SDL_Surface* f = draw_frame(); f && f->w == kViewW && f->h == kViewH) return true;
+    return draw_open_frame(error, kViewW, kViewH);
 }
 
-void frame_close() {
-    FrameStore& f = store();
-    std::string ignored;
-    if (f.renderer && draw_renderer() == f.renderer) draw_set_renderer(nullptr, ignored);
-    if (f.renderer) SDL_DestroyRenderer(f.renderer);
-    if (f.surface) SDL_FreeSurface(f.surface);
-    f.renderer = nullptr, f.surface = nullptr;
-}
+void frame_close() { draw_close(); }
 
 Frame frame_get() {
-    FrameStore& f = store();
-    if (!f.surface) return {};
-    SDL_RenderFlush(f.renderer); // draws SDL may still hold back reach the pixels first
-    return {static_cast<const std::uint32_t*>(f.surface->pixels), f.surface->pitch};
+    const SDL_Surface* f = draw_frame(); // finishes any draw still waiting
+    if (!f) return {};
+    return {static_cast<const std::uint32_t*>(f->pixels), f->pitch};
 }
 
 } // namespace rt

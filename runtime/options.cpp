@@ -3,6 +3,7 @@
 
 #include "app.h"
 #include "parse_number.h"
+#include "view_scale.h"
 
 namespace rt {
 namespace {} // namespace
@@ -28,7 +29,7 @@ Nightacre: farm by day, fight aliens by night.
   --autoplay              let the built-in player play (a demo in a window)
   --data-dir DIR          where the game data is (default: beside the binary, then installed)
   --scale MODE            how the picture fills the screen: sharp (default) or integer
-  --frame-stats           at the end, print steps and frames drawn per second and the CPU time
+  --frame-stats           print steps and frames drawn per second and the CPU time, every 600 steps
   --help                  show this help and exit
   --version               show the version and exit
 
@@ -114,7 +115,8 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             else if (a == "--asset-sheet")
                 o.asset_sheet = v;
             else if (a == "--scale") {
-                if (v != "sharp" && v != "integer") {
+                ScaleMode mode;
+                if (!scale_mode_from_name(v, mode)) {
                     error = "option --scale: `" + v + "` is not a scale mode (sharp or integer)";
                     return false;
                 }

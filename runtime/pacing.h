@@ -33,27 +33,32 @@ class FramePacer {
 
 // What a run did against real time, for --frame-stats: steps, frames drawn and the CPU time the
 // process took, for the whole run and for each stretch of ten seconds of play (600 steps), so that
-// day and night can be told apart in one run.
+// day and night can be told apart in one run; and the longest a step took (with its frame drawn and
+// shown) and how many took longer than a step's time, in real time and in CPU time: the two tell
+// slow frames from a busy machine.
 class PacedRun {
   public:
     static constexpr long long kStretch = 600;
-    // Counts one step; true when it completed a stretch.
-    bool count(bool drawn);
+    // Counts one step that took `busy` seconds of real time and `busy_cpu` of the process's CPU
+    // time; true when it completed a stretch.
+    bool count(bool drawn, double busy = 0, double busy_cpu = 0);
     std::string stretch_summary() const; // the stretch just completed
     std::string summary() const;         // everything so far
 
   private:
     struct Tally {
-        long long first = 0, steps = 0, drawn = 0;
-        double start = 0, start_cpu = 0;
+        long long first = 0, steps = 0, drawn = 0, over = 0, over_cpu = 0;
+        double start = 0, start_cpu = 0, longest = 0, longest_cpu = 0;
     };
     static std::string describe(const Tally& t, double end, double end_cpu);
     Tally total_, stretch_, last_stretch_;
     double last_end_ = 0, last_end_cpu_ = 0;
 };
 
-// Seconds on the steady clock, and sleeping for a while (both for the real loop).
+// Seconds on the steady clock, the CPU time the process has taken, and sleeping for a while (all
+// for the real loop).
 double pacer_clock();
+double pacer_cpu_clock();
 void pacer_sleep(double seconds);
 
 } // namespace rt

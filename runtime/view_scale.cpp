@@ -7,6 +7,14 @@
 
 namespace rt {
 
+const char* scale_mode_name(ScaleMode mode) { return mode == ScaleMode::Integer ? "integer" : "sharp"; }
+
+bool scale_mode_from_name(std::string_view name, ScaleMode& out) {
+    for (ScaleMode m : {ScaleMode::Sharp, ScaleMode::Integer})
+        if (name == scale_mode_name(m)) return out = m, true;
+    return false;
+}
+
 ViewLayout view_layout(int out_w, int out_h, ScaleMode mode) {
     ViewLayout l;
     if (out_w <= 0 || out_h <= 0) return l;

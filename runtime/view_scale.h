@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 namespace rt {
 
@@ -12,6 +13,10 @@ constexpr int kViewW = 960, kViewH = 512; // the one fixed view every room is se
 // least 90 %, else nearest-neighbour up to the next whole multiple and one smooth step down);
 // Integer keeps whole multiples only (below 1x it fits the view down smoothly).
 enum class ScaleMode { Sharp, Integer };
+
+// The modes by the names the command line and the settings file use: "sharp" and "integer".
+const char* scale_mode_name(ScaleMode mode);
+bool scale_mode_from_name(std::string_view name, ScaleMode& out); // false for any other name
 
 // Where and how the view is shown in an output of a given size (in output pixels).
 struct ViewLayout {

@@ -142,6 +142,20 @@ SDL_Texture* scaled_on_cpu(const Frame& frame, const ViewLayout& l) {
     return w.scaled;
 }
 
+// True for a GL renderer whose GL is a CPU rasteriser (Mesa's llvmpipe, softpipe or swr).
+bool gl_drawn_on_cpu(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name =
+        get_string ? reinterpret_cast<const char*>(get_string(0x1F01 /* GL_RENDERER */)) : nullptr;
+    if (!name) return false;
+    for (const char* cpu : {"llvmpipe", "softpipe", "swr", "SWR"})
+        if (std::strstr(name, cpu)) return true;
+    return false;
+}
+
 } // namespace
 
 bool window_open(bool windowed, std::string& error) {
@@ -185,6 +199,13 @@ bool window_open(bool windowed, std::string& error) {
         return false;
     }
     w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    // Where GL itself is drawn on the CPU (no GPU), it costs more than twice the CPU of SDL's own
+    // software renderer for the one copy a frame needs; a renderer chosen by name is kept.
+    const char* asked_renderer = SDL_getenv("SDL_RENDER_DRIVER");
+    if (w.renderer && !(asked_renderer && *asked_renderer) && gl_drawn_on_cpu(w.renderer)) {
+        SDL_DestroyRenderer(w.renderer);
+        w.renderer = nullptr;
+    }
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
     if (!w.renderer) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();

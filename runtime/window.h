@@ -12,7 +12,10 @@ struct SDL_Keysym;
 
 namespace rt {
 
-// The scale mode takes effect with the next frame shown.
+// The scale mode, which takes effect with the next frame shown (and may be set before the window
+// opens). It is the player's setting: whoever keeps the settings applies the saved mode at start
+// unless --scale named one (Options::scale not empty; that mode holds for the run and is not saved),
+// and saves what window_get_scale_mode() says once the player changes it.
 void window_set_scale_mode(ScaleMode mode);
 ScaleMode window_get_scale_mode();
 

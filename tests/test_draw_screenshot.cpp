@@ -1,4 +1,4 @@
-// A farm frame rendered headless on SDL's software renderer: the night sheet tints the ground dark
+// A farm frame composed headless by the software compositor: the night sheet tints the ground dark
 // blue, and world objects drawn after it keep their colours and overlap by y + z.
 #include <gtest/gtest.h>
 
@@ -91,16 +91,11 @@ class Screenshot : public worldtest::WorldTest {
         rt::world_start();
         global.layerInstance = rt::layer_get_id("Instances");
         global.layerControl = rt::layer_get_id("Control");
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        ASSERT_TRUE(rt::draw_set_renderer(renderer, err)) << err;
+        ASSERT_TRUE(rt::draw_open_frame(err)) << err;
     }
     void TearDown() override {
         std::string err;
-        rt::draw_set_renderer(nullptr, err);
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
+        rt::draw_close();
         WorldTest::TearDown();
     }
     t_block* block(double x, double y, int spr, double z = 0) {
@@ -109,12 +104,13 @@ class Screenshot : public worldtest::WorldTest {
         b->z = z;
         return b;
     }
+    // The frame's pixel: ARGB8888 words.
     Rgb at(int x, int y) {
-        const auto* px = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
-        return {px[0], px[1], px[2]};
+        const SDL_Surface* f = rt::draw_frame();
+        Uint32 px =
+            *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(f->pixels) + y * f->pitch + x * 4);
+        return {Uint8(px >> 16), Uint8(px >> 8), Uint8(px)};
     }
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
 };
 
 void expect_near(Rgb got, Rgb want, int tol, const char* where) {
@@ -134,8 +130,8 @@ TEST_F(Screenshot, NightSheetTintsTheGroundAndObjectsOverlapByDepth) {
     auto* jumper = block(380, 320, spr_sellbox, 40);
     jumper->hasShadow = 1;
     rt::world_draw();
-    SDL_RenderPresent(renderer);
-    IMG_SavePNG(surface, (::testing::TempDir() + "/night_farm.png").c_str());
+    IMG_SavePNG(const_cast<SDL_Surface*>(rt::draw_frame()),
+                (::testing::TempDir() + "/night_farm.png").c_str());
 
     // Ground: (0, 0, 96) over (120, 100, 80) at half opacity.
     expect_near(at(100, 450), {60, 50, 88}, 3, "ground");

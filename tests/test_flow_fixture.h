@@ -142,32 +142,30 @@ class GameTest : public ::testing::Test {
     }
     // A 960 x 512 software canvas that the draw calls paint on, for tests that look at pixels.
     void canvas_open() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_RGBA32);
-        renderer = SDL_CreateSoftwareRenderer(surface);
         std::string error;
-        ASSERT_TRUE(rt::draw_set_renderer(renderer, error)) << error;
+        ASSERT_TRUE(rt::draw_open_frame(error)) << error;
+        canvas = true;
     }
     void canvas_close() {
-        if (!renderer) return;
-        std::string error;
-        rt::draw_set_renderer(nullptr, error);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        renderer = nullptr;
-        surface = nullptr;
+        if (!canvas) return;
+        rt::draw_close();
+        canvas = false;
     }
     // The canvas as 0xAABBGGRR pixels, row-major.
     std::vector<uint32_t> pixels() {
-        SDL_RenderFlush(renderer);
+        const SDL_Surface* f = rt::draw_frame();
         std::vector<uint32_t> px(960 * 512);
         for (int y = 0; y < 512; ++y)
-            std::memcpy(&px[std::size_t(y) * 960],
-                        static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, 960 * 4);
+            for (int x = 0; x < 960; ++x) {
+                uint32_t argb = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(f->pixels) +
+                                                                  y * f->pitch)[x];
+                px[std::size_t(y) * 960 + std::size_t(x)] =
+                    (argb & 0xFF00FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16;
+            }
         return px;
     }
     std::string soundDir; // the made-up sounds, removed again after the test
-    SDL_Surface* surface = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    bool canvas = false;
 
     void press_key(int key) {
         rt::input_key_down(key);

@@ -103,7 +103,7 @@ TEST(Options, ParsesAndRefusesClearly) {
     rt::Options o;
     std::string err;
     ASSERT_TRUE(parse({"--headless", "--frames", "120", "--screenshot", "a.png", "--screenshot-at", "100",
-                       "--screenshot", "b.png", "--seed", "0", "--room", "room_farm"},
+                       "--screenshot", "b.png", "--seed", "0", "--room", "room_farm", "--scale", "integer"},
                       o, err));
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 120);
@@ -111,6 +111,8 @@ TEST(Options, ParsesAndRefusesClearly) {
     EXPECT_EQ(o.screenshots[0].second, 100);
     EXPECT_EQ(o.screenshots[1].second, -1);
     EXPECT_TRUE(o.seed_set);
+    EXPECT_EQ(o.scale, "integer");
+    EXPECT_TRUE(rt::Options{}.scale.empty()); // no --scale: the player's setting holds
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--frames"},
                                                                               {"--frames", "abc"},
                                                                               {"--frames", "0"},
@@ -118,7 +120,9 @@ TEST(Options, ParsesAndRefusesClearly) {
                                                                               {"--bogus"},
                                                                               {"--screenshot-at", "5"},
                                                                               {"--dump-every", "1e3"},
-                                                                              {"--room", ""}}) {
+                                                                              {"--room", ""},
+                                                                              {"--scale", "Sharp"},
+                                                                              {"--scale"}}) {
         rt::Options b;
         EXPECT_FALSE(parse(bad, b, err)) << bad[0];
         EXPECT_FALSE(err.empty());

@@ -185,8 +185,6 @@ class Monkey {
 class Soak : public ::testing::Test {
   protected:
     std::string data_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* soft_ = nullptr;
 
     void SetUp() override {
         data_ = faultdata::copy_data("soak");
@@ -198,18 +196,13 @@ class Soak : public ::testing::Test {
         ASSERT_TRUE(rt::sprites_load(data_ + "/sprites/sprites.manifest", game.sprites, error)) << error;
         register_all_objects();
         ASSERT_TRUE(rt::rooms_load(data_ + "/rooms", game.rooms, error)) << error;
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 960, 512, 32, SDL_PIXELFORMAT_ARGB8888);
-        soft_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_TRUE(rt::draw_set_renderer(soft_, error)) << error;
+        ASSERT_TRUE(rt::draw_open_frame(error)) << error;
         rt::audio_open(false, "");
     }
     void TearDown() override {
         rt::engine_end();
         rt::audio_close();
-        std::string error;
-        rt::draw_set_renderer(nullptr, error);
-        if (soft_) SDL_DestroyRenderer(soft_);
-        if (surface_) SDL_FreeSurface(surface_);
+        rt::draw_close();
         rt::ds_reset_all();
         rt::particles_reset_all();
         rt::input_reset();

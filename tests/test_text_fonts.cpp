@@ -146,7 +146,7 @@ class LettersTest : public flowtest::GameTest {
         } else {
             draw_passes(x, kY, text, style == Style::RaisedDay);
         }
-        SDL_RenderFlush(renderer);
+        const SDL_Surface* surface = rt::draw_frame(); // the frame with every draw finished
         auto body = [&](int x, int y) {
             const auto* row = static_cast<const uint8_t*>(surface->pixels) + (kY + y) * surface->pitch;
             const uint8_t* p = row + (kX + x) * 4;

@@ -1,8 +1,10 @@
 // The scaling rule for every common screen in both modes, the black bars, pointer positions mapped
-// back into the view, and the pacing of steps and drawn frames against real time.
+// back into the view, the pacing of steps and drawn frames against real time, and what a run reports
+// of it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "runtime/pacing.h"
 #include "runtime/view_scale.h"
@@ -20,8 +22,7 @@ struct LayoutCase {
 };
 
 std::string name(const LayoutCase& c) {
-    return std::to_string(c.w) + "x" + std::to_string(c.h) +
-           (c.mode == ScaleMode::Sharp ? " sharp" : " integer");
+    return std::to_string(c.w) + "x" + std::to_string(c.h) + " " + rt::scale_mode_name(c.mode);
 }
 
 } // namespace
@@ -86,6 +87,21 @@ TEST(ViewScale, TheBarsAndThePictureCoverTheOutputExactlyOnce) {
             EXPECT_TRUE(std::all_of(covered.begin(), covered.end(), [](int n) { return n == 1; }))
                 << w << "x" << h;
         }
+}
+
+TEST(ViewScale, ModesGoByTheirNamesBothWaysAndNoOtherNameIsOne) {
+    for (ScaleMode m : {ScaleMode::Sharp, ScaleMode::Integer}) {
+        ScaleMode back = m == ScaleMode::Sharp ? ScaleMode::Integer : ScaleMode::Sharp;
+        EXPECT_TRUE(rt::scale_mode_from_name(rt::scale_mode_name(m), back));
+        EXPECT_EQ(back, m);
+    }
+    EXPECT_STREQ(rt::scale_mode_name(ScaleMode::Sharp), "sharp");
+    EXPECT_STREQ(rt::scale_mode_name(ScaleMode::Integer), "integer");
+    for (const char* other : {"", "Sharp", "integer ", "smooth", "sharpen"}) {
+        ScaleMode m = ScaleMode::Integer;
+        EXPECT_FALSE(rt::scale_mode_from_name(other, m)) << other;
+        EXPECT_EQ(m, ScaleMode::Integer) << other; // left as it was
+    }
 }
 
 TEST(ViewScale, PointerPositionsMapThroughBarsAndScaleIntoTheView) {
@@ -190,4 +206,23 @@ TEST(FramePacing, AStallIsNotMadeUpInABurst) {
     EXPECT_LE(r.longest_drop, FramePacer::kMaxDropped);
     // The two stalled seconds are let go, apart from the few steps the bound allows.
     EXPECT_NEAR(double(r.steps), 480, FramePacer::kMaxDropped + 2);
+}
+
+TEST(FrameStats, EachStretchTellsSlowStepsInRealAndInCpuTime) {
+    rt::PacedRun run;
+    // One stretch: a step held up by the machine (long, little CPU), one slow on the CPU, one undrawn.
+    for (long long i = 1; i <= rt::PacedRun::kStretch; ++i) {
+        const double busy = i == 10 ? 0.030 : i == 20 ? 0.020 : 0.004;
+        const double cpu = i == 20 ? 0.019 : 0.003;
+        EXPECT_EQ(run.count(i != 30, busy, cpu), i == rt::PacedRun::kStretch) << i;
+    }
+    const std::string s = run.stretch_summary();
+    EXPECT_NE(s.find("steps 1-600:"), std::string::npos) << s;
+    EXPECT_NE(s.find("1 of 600 dropped"), std::string::npos) << s;
+    EXPECT_NE(s.find("longest step 30.0 ms (3.0 ms of CPU), 2 over 16.7 ms (1 by CPU time)"),
+              std::string::npos)
+        << s;
+    // The next stretch starts afresh; the whole run keeps the worst.
+    run.count(true, 0.001, 0.001);
+    EXPECT_NE(run.summary().find("longest step 30.0 ms"), std::string::npos) << run.summary();
 }

@@ -12,6 +12,8 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include "run_command.h"
 #include "runtime/input.h"
 #include "runtime/window.h"
@@ -185,7 +187,10 @@ TEST_F(WindowFrame, PointerMovesReachTheGameInViewCoordinates) {
 namespace {
 
 std::string temp(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("na_window_frame_" + name)).string();
+    // The process id keeps the files apart from other checkouts' runs of this test on the machine.
+    return (std::filesystem::path(testing::TempDir()) /
+            ("na_window_frame_" + std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 std::string slurp(const std::string& path) {

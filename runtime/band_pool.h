@@ -1,0 +1,15 @@
+// A few threads that share out the bands of a frame: each band is worked by exactly one of them, so
+// work on separate bands needs no locking.
+#pragma once
+
+#include <functional>
+
+namespace rt {
+
+// Runs work(0) .. work(bands - 1), spread over the pool's threads and the caller's, and returns when
+// all are done. Without spare threads it simply runs them in turn.
+void bands_run(int bands, const std::function<void(int)>& work);
+// How many threads work on bands, the caller's included.
+int bands_threads();
+
+} // namespace rt

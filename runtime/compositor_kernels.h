@@ -1,0 +1,31 @@
+// The compositor's row kernels: texels made ready for a paint (modulated and weighted by their
+// alpha), and ready texels blended over the canvas, normally or as added light clipped at white. They
+// use plain vector types the compiler lowers to whatever the machine has (SSE2, NEON, or scalar code).
+#pragma once
+
+#include <cstdint>
+
+#include "compositor.h"
+
+namespace rt::kernel {
+
+// Makes a run of straight texels ready for `p`, in place.
+void ready_run(std::uint32_t* t, int n, Paint p);
+// Ready texels over canvas pixels: normal blending.
+void blend_over(std::uint32_t* dst, const std::uint32_t* ready, int n);
+// Ready texels added to canvas pixels, each channel clipped at 255.
+void blend_add(std::uint32_t* dst, const std::uint32_t* ready, int n);
+// Samples a run of n turned pixels: pixel i traces back to (sdx + i * icos, sdy + i * isin) in 16.16
+// fixed point inside a box of w x h texels, whose texel (x, y) is px[rowoff[y] + col[x]]; outside
+// the box it is clear.
+void gather_turned(std::uint32_t* out, int n, int sdx, int sdy, int icos, int isin, int w, int h,
+                   const std::uint32_t* px, const int* rowoff, const int* col);
+// From `from`, the first pixel before `to` whose bits in `mask` are not all set (skip_full) or are
+// all set (skip_open); `to` when there is none.
+int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask);
+int skip_open(const std::uint32_t* d, int from, int to, std::uint32_t mask);
+inline void blend(std::uint32_t* dst, const std::uint32_t* ready, int n, bool add) {
+    add ? blend_add(dst, ready, n) : blend_over(dst, ready, n);
+}
+
+} // namespace rt::kernel

@@ -1,0 +1,104 @@
+// What the compositor's files share: the list of prepared draws waiting for the canvas, the
+// sources they read, and the steps every kind of draw goes through.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "compositor.h"
+#include "compositor_kernels.h"
+
+namespace rt::comp {
+
+// Texels to draw from: straight from an image, or already made ready for the paint.
+struct Source {
+    const std::uint32_t* px;
+    int stride; // words a row
+    int x0, y0; // the drawn rectangle's corner in px
+    bool ready;
+    bool opaque = false; // known to hide whatever it is drawn over
+};
+
+enum class Kind : std::uint8_t { Fill, Blit, Turned, Line };
+
+// One draw, prepared: which canvas rows it touches, and all it needs to touch any band of them.
+struct Draw {
+    Kind kind;
+    int y0, y1;             // canvas rows [y0, y1)
+    int x0, x1;             // canvas columns [x0, x1) (fill and blits)
+    int lx1, ly1, lx2, ly2; // a line's ends
+    Source s;               // blits
+    Paint p;
+    std::uint32_t texel;    // ready flat colour (fill and line)
+    int at_x, at_y;         // the placed box's corner
+    std::size_t rows, cols; // sampling tables in the list's table store
+    // Turned blits: the extent's corner on the canvas and its size, the quarter turn (or -1), the
+    // stepping and the start of each traced row.
+    int left, top, ew, eh, q, icos, isin, fcx, fcy, bw, bh;
+    double ex, ey, cx, cy;
+    // Where its ink can land: within ink_r of (ink_x, ink_y) on the canvas; ink_r < 0 when unknown.
+    double ink_x, ink_y, ink_r;
+};
+
+// Ready texels made for one list only, in blocks kept from list to list (so they never move while
+// a draw points into them, and memory is not asked for again every frame).
+struct Arena {
+    static constexpr std::size_t kBlock = std::size_t(1) << 20; // words
+    std::vector<std::unique_ptr<std::uint32_t[]>> blocks;
+    std::size_t block = 0, used = 0;
+    std::uint32_t* take(std::size_t n) {
+        if (n > kBlock) return nullptr;
+        if (block < blocks.size() && used + n > kBlock) ++block, used = 0;
+        if (block == blocks.size()) blocks.push_back(std::make_unique<std::uint32_t[]>(kBlock)), used = 0;
+        std::uint32_t* p = blocks[block].get() + used;
+        used += n;
+        return p;
+    }
+    void reset() { block = 0, used = 0; }
+};
+
+struct DrawList {
+    std::vector<Draw> draws;
+    std::vector<int> tables; // sampling tables of every draw in the list
+    Arena ready;             // ready texels made for draws of this list alone
+    Canvas canvas;
+    long long pixels = 0;             // a rough measure of the work waiting
+    std::vector<long long> band_work; // the same, band by band
+    std::vector<int> band_order;      // bands, busiest first
+};
+DrawList& list();
+
+constexpr int kBandRows = 16;
+
+// Finishes every waiting draw.
+void flush_list();
+// Starts a draw on canvas `c` touching rows [y0, y1), about `pixels` of work.
+Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels);
+// Stores a sampling table for the list; its place in the table store.
+std::size_t add_table(const std::vector<int>& t);
+// A run of texels gathered from the source, one per thread, reused between draws.
+std::uint32_t* scratch(std::size_t n);
+
+// The source for drawing `src` of `img` over `area` canvas pixels: kept ready texels for images
+// drawn again in the same paint, ready texels for this list where the draw covers at least four
+// times the texels, else the image itself.
+Source source_for(const Image& img, SrcRect src, long long area, Paint p);
+// Forgets every kept copy.
+void forget_kept();
+// How far from the middle of an image region its ink reaches, in texels.
+double ink_reach(const Image& img, SrcRect src);
+
+// Which source column (or row) each pixel of a box `n` wide samples.
+void sample_map(std::vector<int>& map, int from, int src_n, int n, bool flip);
+// Blends a gathered run: made ready first unless it already is.
+inline void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const Source& s, Paint p) {
+    if (!s.ready) kernel::ready_run(texels, n, p);
+    kernel::blend(dst, texels, n, p.add);
+}
+
+// Turned draws: prepared, and worked over rows [band0, band1).
+void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p);
+void work_turned(const Canvas& c, const Draw& d, int band0, int band1);
+
+} // namespace rt::comp

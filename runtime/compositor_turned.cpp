@@ -1,0 +1,166 @@
+// Turned draws: prepared once, with their extent, stepping and the circle their ink can reach, then
+// traced row by row in each band.
+#include <algorithm>
+#include <cmath>
+
+#include "compositor_list.h"
+
+namespace rt::comp {
+
+using kernel::ready_run;
+
+namespace {
+
+// The part [lo, hi) of a row of steps where at0 + k * i stays inside [0, n); conservative by one.
+void limit(std::int64_t at0, std::int64_t k, std::int64_t n, int& lo, int& hi) {
+    if (k == 0) {
+        if (at0 < 0 || at0 >= n) lo = hi;
+        return;
+    }
+    double a = double(-at0) / double(k), b = double(n - at0) / double(k);
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, int(std::max(-1e9, std::floor(a))) - 1);
+    hi = std::min(hi, int(std::min(1e9, std::ceil(b))) + 1);
+}
+
+} // namespace
+
+// Turned draws follow SDL's software rotation step by step, so turned sprites land on the very
+// pixels they always did: the box's turned extent measured at pixel centres, then each pixel of
+// that extent traced back into the box in 16.16 fixed point (half a pixel early, as SDL does),
+// mirrored inside the box, and sampled nearest. Quarter turns move whole pixels.
+void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
+    const DrawList& l = list();
+    const int xa = std::max(0, -d.left), xb = std::min(d.ew, c.w - d.left);
+    const int ya = std::max(band0 - d.top, 0), yb = std::min(band1 - d.top, d.eh);
+    if (xa >= xb || ya >= yb) return;
+    std::uint32_t* buf = scratch(std::size_t(xb - xa));
+    // Source row offsets and columns by traced pixel, mirroring folded in.
+    const int* rowoff = l.tables.data() + d.rows;
+    const int* col = l.tables.data() + d.cols;
+    const std::uint32_t* px = d.s.px;
+    auto texel = [&](int dx, int dy) { return px[std::size_t(rowoff[dy]) + std::size_t(col[dx])]; };
+    if (d.q >= 0) {
+        const int q = d.q;
+        for (int y = ya; y < yb; ++y) {
+            for (int x = xa; x < xb; ++x) {
+                int dx = q == 0 ? x : q == 1 ? y : q == 2 ? d.bw - 1 - x : d.bw - 1 - y;
+                int dy = q == 0 ? y : q == 1 ? d.bh - 1 - x : q == 2 ? d.bh - 1 - y : x;
+                buf[x - xa] = texel(dx, dy);
+            }
+            blend_run(c.row(d.top + y) + d.left + xa, buf, xb - xa, d.s, d.p);
+        }
+        return;
+    }
+    const int icos = d.icos, isin = d.isin;
+    constexpr int half = 1 << 15;
+    const std::int64_t fw = std::int64_t(d.bw) << 16, fh = std::int64_t(d.bh) << 16;
+    // Traces pixels [a, b) of a row back into the box and samples them.
+    auto gather = [&](int a, int b, int sdx0, int sdy0, std::uint32_t* out) {
+        kernel::gather_turned(out, b - a, sdx0 + a * icos, sdy0 + a * isin, icos, isin, d.bw, d.bh, px,
+                              rowoff, col);
+    };
+    // Added light changes a channel only while it is below 255, and only the channels the paint
+    // lets through: a pixel already full in all of those is left alone.
+    std::uint32_t lit = 0;
+    if (d.p.add) lit = 0xFF000000u | (d.p.r ? 0xFF0000u : 0) | (d.p.g ? 0xFF00u : 0) | (d.p.b ? 0xFFu : 0);
+    for (int y = ya; y < yb; ++y) {
+        const double sx = d.ex + 0.5 - d.cx, sy = d.ey + y + 0.5 - d.cy;
+        const int sdx0 = int((icos * sx - isin * sy) + d.fcx - half);
+        const int sdy0 = int((isin * sx + icos * sy) + d.fcy - half);
+        int lo = xa, hi = xb;
+        if (d.ink_r >= 0) {
+            // Only the chord of the ink's circle can change.
+            const double dy = d.top + y + 0.5 - d.ink_y, chord2 = d.ink_r * d.ink_r - dy * dy;
+            if (chord2 < 0) continue;
+            const double half = std::sqrt(chord2);
+            lo = std::max(lo, int(std::floor(d.ink_x - half)) - d.left - 1);
+            hi = std::min(hi, int(std::ceil(d.ink_x + half)) - d.left + 1);
+        }
+        limit(sdx0, icos, fw, lo, hi);
+        limit(sdy0, isin, fh, lo, hi);
+        lo = std::max(lo, xa), hi = std::min(hi, xb);
+        if (lo >= hi) continue;
+        std::uint32_t* dst = c.row(d.top + y) + d.left;
+        if (!lit) {
+            gather(lo, hi, sdx0, sdy0, buf);
+            blend_run(dst + lo, buf, hi - lo, d.s, d.p);
+            continue;
+        }
+        // Light only on the pixels it can still brighten.
+        for (int x = lo; x < hi;) {
+            x = kernel::skip_full(dst, x, hi, lit);
+            const int from = x;
+            x = kernel::skip_open(dst, x, hi, lit);
+            if (x == from) break;
+            gather(from, x, sdx0, sdy0, buf);
+            blend_run(dst + from, buf, x - from, d.s, d.p);
+        }
+    }
+}
+
+// --- Preparing turned draws -----------------------------------------------------------------
+
+void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p) {
+    // Rough bound first: a turned box stays within its diagonal of the turning point.
+    const double reach = std::hypot(std::max(at.cx, at.w - at.cx), std::max(at.cy, at.h - at.cy)) + 2;
+    const double ox = at.x + at.cx, oy = at.y + at.cy;
+    if (ox + reach < 0 || oy + reach < 0 || ox - reach > c.w || oy - reach > c.h) return;
+    const double rad = at.angle * (M_PI / 180.0), sn = std::sin(rad), cs = std::cos(rad);
+    const double xs[4] = {0.5 - at.cx, at.w - 0.5 - at.cx, 0.5 - at.cx, at.w - 0.5 - at.cx};
+    const double ys[4] = {0.5 - at.cy, 0.5 - at.cy, at.h - 0.5 - at.cy, at.h - 0.5 - at.cy};
+    double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+    for (int k = 0; k < 4; ++k) {
+        minx = std::min(minx, xs[k] * cs - ys[k] * sn), maxx = std::max(maxx, xs[k] * cs - ys[k] * sn);
+        miny = std::min(miny, xs[k] * sn + ys[k] * cs), maxy = std::max(maxy, xs[k] * sn + ys[k] * cs);
+    }
+    const int ex = int(std::floor(at.cx + minx)), ey = int(std::floor(at.cy + miny));
+    int ew = int(std::ceil(at.cx + maxx)) - ex, eh = int(std::ceil(at.cy + maxy)) - ey;
+    double cosv = cs, sinv = -sn;
+    const int quarter = int(at.angle / 90);
+    int q = -1;
+    if (quarter == at.angle / 90) {
+        q = ((quarter % 4) + 4) % 4;
+        if (q & 1) {
+            ew = at.h, eh = at.w;
+            cosv = 0, sinv = q == 1 ? -1 : 1;
+        } else {
+            ew = at.w, eh = at.h;
+            cosv = q == 0 ? 1 : -1, sinv = 0;
+        }
+    }
+    const int left = at.x + ex, top = at.y + ey; // the extent's corner on the canvas
+    const int xa = std::max(0, -left), xb = std::min(ew, c.w - left);
+    const int ya = std::max(0, -top), yb = std::min(eh, c.h - top);
+    if (xa >= xb || ya >= yb) return;
+    const Source s = source_for(img, src, (long long)at.w * at.h, p);
+    thread_local std::vector<int> cols, rows, table;
+    sample_map(cols, s.x0, src.w, at.w, false);
+    sample_map(rows, s.y0, src.h, at.h, false);
+    Draw& d = add_draw(c, Kind::Turned, top + ya, top + yb, (long long)(xb - xa) * (yb - ya));
+    d.s = s, d.p = p;
+    d.left = left, d.top = top, d.ew = ew, d.eh = eh, d.q = q;
+    d.icos = int(cosv * 65536.0), d.isin = int(sinv * 65536.0);
+    d.fcx = int(at.cx * 65536.0), d.fcy = int(at.cy * 65536.0);
+    d.bw = at.w, d.bh = at.h;
+    d.ex = ex, d.ey = ey, d.cx = at.cx, d.cy = at.cy;
+    d.ink_r = -1;
+    if ((long long)at.w * at.h >= 1024 && q < 0) {
+        // Turning keeps distances from the turning point: the ink stays within its reach from the
+        // box's middle, scaled to the box, plus that middle's distance from the turning point. A few
+        // pixels more allow for nearest sampling and the half-pixel step.
+        const double sx = double(at.w) / src.w, sy = double(at.h) / src.h;
+        const double off = std::hypot(at.w / 2.0 - at.cx, at.h / 2.0 - at.cy);
+        d.ink_x = at.x + at.cx, d.ink_y = at.y + at.cy;
+        d.ink_r = ink_reach(img, src) * std::max(sx, sy) + off + std::max(sx, sy) + 2;
+    }
+    table.resize(std::size_t(at.h));
+    for (int i = 0; i < at.h; ++i)
+        table[std::size_t(i)] = rows[std::size_t(at.flip_y ? at.h - 1 - i : i)] * s.stride;
+    d.rows = add_table(table);
+    table.resize(std::size_t(at.w));
+    for (int i = 0; i < at.w; ++i) table[std::size_t(i)] = cols[std::size_t(at.flip_x ? at.w - 1 - i : i)];
+    d.cols = add_table(table);
+}
+
+} // namespace rt::comp

@@ -1,0 +1,124 @@
+// The compositor against SDL's own software renderer: scaled, mirrored and turned images, tinted and
+// faded, blended normally and as added light, land on the very pixels SDL puts them on, however many
+// draws wait together and however the frame is split into bands.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "runtime/compositor.h"
+#include "runtime/image.h"
+#include "runtime/particles.h"
+#include "runtime/particles_shapes.h"
+
+namespace {
+
+constexpr int kW = 320, kH = 240;
+constexpr std::uint32_t kGround = 0xFF306090;
+
+struct Turn {
+    const char* what;
+    rt::Placement at;
+    rt::Paint paint;
+    // SDL's blitter for untinted, unfaded, unscaled images weighs by alpha / 256 where every other
+    // one (and the compositor, always) weighs by alpha / 255: half-clear texels come out up to two
+    // levels apart there.
+    int tolerance = 0;
+};
+
+// A soft cloud of the particles, whose ink reaches neither the corners nor all of its edges.
+rt::Image cloud() {
+    const auto rgba = rt::particle_shape_pixels(rt::pt_shape_cloud);
+    return rt::image_from_rgba(rt::kParticleShapeSize, rt::kParticleShapeSize, rgba.data());
+}
+
+std::vector<std::uint32_t> by_sdl(const rt::Image& img, const std::vector<Turn>& turns) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(img.px.data()), img.w,
+                                                          img.h, 32, img.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(r, src);
+    SDL_SetRenderDrawColor(r, kGround >> 16 & 255, kGround >> 8 & 255, kGround & 255, 255);
+    SDL_RenderClear(r);
+    for (const Turn& t : turns) {
+        SDL_SetTextureColorMod(tex, t.paint.r, t.paint.g, t.paint.b);
+        SDL_SetTextureAlphaMod(tex, t.paint.a);
+        SDL_SetTextureBlendMode(tex, t.paint.add ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        const SDL_FRect dst{float(t.at.x), float(t.at.y), float(t.at.w), float(t.at.h)};
+        const SDL_FPoint centre{float(t.at.cx), float(t.at.cy)};
+        const int flip = (t.at.flip_x ? SDL_FLIP_HORIZONTAL : 0) | (t.at.flip_y ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(r, tex, nullptr, &dst, t.at.angle, &centre, SDL_RendererFlip(flip));
+    }
+    SDL_RenderFlush(r);
+    std::vector<std::uint32_t> out(std::size_t(kW) * kH);
+    for (int y = 0; y < kH; ++y)
+        std::memcpy(out.data() + std::size_t(y) * kW,
+                    static_cast<const char*>(target->pixels) + y * target->pitch, kW * 4);
+    SDL_DestroyTexture(tex);
+    SDL_FreeSurface(src);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+    return out;
+}
+
+// `one_by_one` finishes every draw before the next is made; otherwise all wait and go together.
+std::vector<std::uint32_t> by_compositor(const rt::Image& img, const std::vector<Turn>& turns,
+                                         bool one_by_one) {
+    std::vector<std::uint32_t> px(std::size_t(kW) * kH);
+    const rt::Canvas c{px.data(), kW, kH, kW};
+    rt::comp_clear(c, kGround);
+    for (const Turn& t : turns) {
+        rt::comp_blit(c, img, {0, 0, img.w, img.h}, t.at, t.paint);
+        if (one_by_one) rt::comp_flush();
+    }
+    rt::comp_flush();
+    rt::comp_forget_images();
+    return px;
+}
+
+// Pixels whose colour differs from the other picture's by more than `tolerance` in some channel.
+long long differ(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                 int tolerance = 0) {
+    long long n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        int worst = 0;
+        for (int k = 0; k < 24; k += 8)
+            worst = std::max(worst, std::abs(int(a[i] >> k & 255) - int(b[i] >> k & 255)));
+        n += worst > tolerance;
+    }
+    return n;
+}
+
+TEST(Compositor, TurnedScaledAndMirroredDrawsLandWhereSdlPutsThem) {
+    const rt::Image img = cloud();
+    const rt::Paint plain{}, lit{255, 0, 255, 200, true}, faded{255, 128, 64, 90, false};
+    const std::vector<Turn> cases = {
+        {"small, turned a little", {40, 30, 64, 64, 17, 32, 32}, plain, 2},
+        {"big light, turned", {60, 10, 230, 230, 143.5, 115, 115}, lit},
+        {"big light again, over the first", {20, 0, 300, 300, -61, 150, 150}, lit},
+        {"mirrored both ways, off centre", {150, 60, 96, 160, 200, 20, 70, true, true}, faded},
+        {"hanging off the top left", {-90, -120, 256, 256, 33, 128, 128}, lit},
+        {"hanging off the bottom right", {200, 150, 256, 256, 301, 128, 128}, plain, 2},
+        {"plain, straight", {10, 150, 64, 64, 0, 0, 0}, plain, 2},
+        {"plain, scaled", {80, 150, 100, 80, 0, 0, 0}, plain},
+        {"a quarter turn", {100, 100, 128, 64, 90, 64, 32}, faded},
+        {"squashed and turned", {120, 40, 200, 40, 12, 100, 20}, lit},
+    };
+    std::vector<Turn> all;
+    for (const Turn& t : cases) {
+        const std::vector<Turn> one{t};
+        EXPECT_EQ(differ(by_compositor(img, one, true), by_sdl(img, one), t.tolerance), 0) << t.what;
+        all.push_back(t);
+    }
+    // All together, enough work to be split into bands across threads: exactly the pixels of the
+    // same draws finished one by one.
+    const auto together = by_compositor(img, all, false);
+    EXPECT_EQ(differ(together, by_compositor(img, all, true)), 0);
+    EXPECT_EQ(differ(together, by_sdl(img, all), 2), 0);
+}
+
+} // namespace
