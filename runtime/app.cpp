@@ -16,8 +16,10 @@
 #include "frame.h"
 #include "input.h"
 #include "maths.h"
+#include "outputs.h"
 #include "pacing.h"
 #include "particles.h"
+#include "printable.h"
 #include "screenshot.h"
 #include "sprite.h"
 #include "userfiles.h"
@@ -29,7 +31,7 @@ namespace {
 
 struct App {
     Options options; // as given on the command line
-    std::ofstream record;
+    LineFile record;
     long long step = 0;
     bool loaded = false;
 };
@@ -72,14 +74,8 @@ void apply(const InputEvent& e) {
     }
 }
 
-bool read_file(const std::string& path, std::string& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    std::stringstream ss;
-    ss << f.rdbuf();
-    out = ss.str();
-    return true;
-}
+// Messages quote file contents and arguments, so bytes that are not printable are escaped.
+void say(const std::string& message) { std::fprintf(stderr, "nightacre: %s\n", printable(message).c_str()); }
 
 } // namespace
 
@@ -87,20 +83,31 @@ const Options& app_options() { return app().options; }
 
 void app_feed(const InputEvent& e) {
     apply(e);
-    if (app().record.is_open()) app().record << format_input_event(e) << '\n';
+    if (app().record.is_open()) app().record.line(format_input_event(e));
 }
 
-std::string find_data_dir(const std::string& option, const char* argv0) {
+bool find_data_dir(const std::string& option, const char* argv0, std::string& dir, std::string& error) {
     namespace fs = std::filesystem;
-    if (!option.empty()) return option;
+    if (!option.empty()) {
+        dir = option;
+        return true;
+    }
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec && argv0) exe = fs::absolute(argv0, ec);
-    fs::path dir = exe.parent_path();
-    for (fs::path cand : {dir / "data", dir / ".." / "share" / "nightacre"})
-        if (fs::exists(cand / "sprites" / "sprites.manifest", ec))
-            return fs::weakly_canonical(cand, ec).string();
-    return (dir / "data").string();
+    const fs::path bin = exe.parent_path();
+    std::vector<fs::path> places = {bin / "data", (bin / NA_DATA_FROM_BINDIR).lexically_normal()};
+    if (fs::path(NA_INSTALLED_DATA_DIR) != places.back()) places.push_back(NA_INSTALLED_DATA_DIR);
+    std::string looked;
+    for (const fs::path& cand : places) {
+        if (fs::exists(cand / "sprites" / "sprites.manifest", ec)) {
+            dir = fs::weakly_canonical(cand, ec).string();
+            return true;
+        }
+        looked += (looked.empty() ? "" : ", ") + cand.string();
+    }
+    error = "cannot find the game data (looked in " + looked + "); give its folder with --data-dir DIR";
+    return false;
 }
 
 bool engine_load(const GameDef& game, const std::string& data_dir, std::string& error) {
@@ -143,7 +150,7 @@ int app_main(int argc, char** argv, GameDef game) {
     Options o;
     std::string error;
     if (!parse_options(argc, argv, o, error)) {
-        std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        say(error);
         return 2;
     }
     if (o.help) {
@@ -160,12 +167,12 @@ int app_main(int argc, char** argv, GameDef game) {
     InputScript script;
     if (!o.input.empty()) {
         std::string text;
-        if (!read_file(o.input, text)) {
-            std::fprintf(stderr, "nightacre: cannot read input file %s\n", o.input.c_str());
+        if (!read_input_file("input file", o.input, text, error)) {
+            say(error);
             return 2;
         }
         if (!parse_input_script(text, o.input, script, error)) {
-            std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+            say(error);
             return 2;
         }
     }
@@ -174,29 +181,31 @@ int app_main(int argc, char** argv, GameDef game) {
         for (std::size_t i = 0; i < game.rooms.size(); ++i)
             if (game.rooms[i] == o.room) redirect = int(i);
         if (redirect <= 0) {
-            std::fprintf(stderr, "nightacre: --room: unknown room `%s`\n", o.room.c_str());
+            say("--room: unknown room `" + o.room + "`");
             return 2;
         }
     }
-    if (!o.record.empty()) {
-        a.record.open(o.record);
-        if (!a.record) {
-            std::fprintf(stderr, "nightacre: cannot write record file %s\n", o.record.c_str());
-            return 2;
-        }
+    // Every output is checked before anything runs, so a bad path never costs a whole run.
+    if (std::string problem = first_output_problem(o); !problem.empty()) {
+        say(problem);
+        return 2;
     }
-    std::ofstream dump;
-    if (!o.dump.empty()) {
-        dump.open(o.dump);
-        if (!dump) {
-            std::fprintf(stderr, "nightacre: cannot write dump file %s\n", o.dump.c_str());
-            return 2;
-        }
+    LineFile dump;
+    if ((!o.record.empty() && !a.record.open("recording", o.record, error)) ||
+        (!o.dump.empty() && !dump.open("state dump", o.dump, error))) {
+        say(error);
+        return 2;
     }
     if (o.seed_set)
         force_seed(true, o.seed);
     else if (script.has_seed)
         force_seed(true, script.seed);
+
+    std::string data;
+    if (!find_data_dir(o.data_dir, argc > 0 ? argv[0] : nullptr, data, error)) {
+        say(error);
+        return 1;
+    }
 
     if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
@@ -217,38 +226,42 @@ int app_main(int argc, char** argv, GameDef game) {
     // The contact sheet and sound rendering need no window.
     bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
     if (needs_window && !window_open(o.windowed, error)) {
-        std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        say(error);
         teardown();
         return 1;
     }
-    std::string data = find_data_dir(o.data_dir, argc > 0 ? argv[0] : nullptr);
     if (!engine_load(game, data, error)) {
-        std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        say(error);
         teardown();
         return 1;
     }
     // The window and screenshots show the one frame every step is drawn into; a headless run that
     // saves no screenshot draws nothing.
     if ((needs_window || (o.headless && !o.screenshots.empty())) && !frame_open(error)) {
-        std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+        say(error);
         teardown();
         return 1;
     }
     int status = 0;
     if (!o.asset_sheet.empty()) {
         if (!render_asset_sheet(o.asset_sheet, error)) {
-            std::fprintf(stderr, "nightacre: %s\n", error.c_str());
+            say(error);
             status = 1;
         }
         teardown();
         return status;
     }
     audio_open(!o.headless, o.audio_out);
+    if (std::string wav = audio_recording_error(); !wav.empty()) {
+        say(wav);
+        teardown();
+        return 2;
+    }
 
     if (!o.play_sound.empty()) {
         int snd = audio_sound_index(o.play_sound);
         if (snd < 0) {
-            std::fprintf(stderr, "nightacre: --play-sound: unknown sound `%s`\n", o.play_sound.c_str());
+            say("--play-sound: unknown sound `" + o.play_sound + "`");
             status = 2;
         } else {
             int h = audio_play_sound(snd, 0, false);
@@ -260,18 +273,20 @@ int app_main(int argc, char** argv, GameDef game) {
             }
         }
         audio_close();
+        if (std::string wav = audio_recording_error(); !wav.empty()) say(wav), status = 1;
         teardown();
         return status;
     }
 
     engine_begin(redirect);
-    if (a.record.is_open()) a.record << "seed " << random_get_seed() << '\n';
+    if (a.record.is_open()) a.record.line("seed " + std::to_string(random_get_seed()));
     std::size_t next_event = 0;
     // A screenshot of "the last step" needs every frame rendered unless the run length is known.
     for (auto& [file, at] : o.screenshots)
         if (at < 0 && o.frames > 0) at = o.frames;
     bool render_all = false;
     for (auto& [file, at] : o.screenshots) render_all |= at < 0;
+    std::vector<bool> shot_taken(o.screenshots.size());
 
     FramePacer pacer;
     PacedRun paced;
@@ -308,20 +323,39 @@ int app_main(int argc, char** argv, GameDef game) {
             std::printf("%s\n", paced.stretch_summary().c_str());
             std::fflush(stdout); // so a long run can be followed as it goes
         }
-        for (auto& [file, at] : o.screenshots) {
+        for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
+            const auto& [file, at] = o.screenshots[i];
             bool last_frame = at < 0 && (!running || (o.frames > 0 && a.step >= o.frames));
-            if ((at == a.step || last_frame) && !save_png(frame_get(), file, error)) {
-                std::fprintf(stderr, "nightacre: %s\n", error.c_str());
-                status = 1;
-            }
+            if (at != a.step && !last_frame) continue;
+            shot_taken[i] = true;
+            if (!save_png(frame_get(), file, error)) say(error), status = 1;
         }
         if (dump.is_open() &&
             (a.step % o.dump_every == 0 || !running || (o.frames > 0 && a.step >= o.frames)))
-            dump << dump_world(a.step) << '\n';
+            dump.line(dump_world(a.step));
+        // A failed output ends the run: going on would only lose more.
+        const std::string wav = audio_recording_error();
+        for (const std::string* e : {&dump.error(), &a.record.error(), &wav})
+            if (!e->empty()) say(*e), status = 1;
+        if (status != 0) break;
         if (o.frames > 0 && a.step >= o.frames) break;
     }
     engine_end();
     if (game.on_end) game.on_end();
+    for (std::size_t i = 0; i < o.screenshots.size(); ++i)
+        if (!shot_taken[i] && status == 0) {
+            say("the game ended at step " + std::to_string(a.step) + ", before the screenshot " +
+                o.screenshots[i].first + " was due");
+            status = 1;
+        }
+    // Closing writes what is still buffered: a failure there counts like any other (each is said once).
+    const bool wav_was_ok = audio_recording_error().empty();
+    audio_close();
+    if (std::string wav = audio_recording_error(); wav_was_ok && !wav.empty()) say(wav), status = 1;
+    for (LineFile* f : {&dump, &a.record}) {
+        const bool was_ok = f->ok();
+        if (!f->close(error) && was_ok) say(error), status = 1;
+    }
     if (o.frame_stats) std::printf("%s\n", paced.summary().c_str());
     teardown();
     return status;

@@ -103,8 +103,10 @@ void engine_begin(int redirect = -1);
 // Returns false once the game has ended.
 bool engine_step();
 void engine_end();
-// Finds the data folder: --data-dir, else `data` beside the binary, else the installed share folder.
-std::string find_data_dir(const std::string& option, const char* argv0);
+// Finds the data folder: --data-dir, else `data` beside the binary (a build tree), else the installed
+// data folder relative to the binary (so a moved install still runs), else where the build was
+// configured to install it. When none holds the game data, `error` names every place looked.
+bool find_data_dir(const std::string& option, const char* argv0, std::string& dir, std::string& error);
 
 // Draws every sprite with its frames, origin and mask onto one PNG.
 bool render_asset_sheet(const std::string& file, std::string& error);

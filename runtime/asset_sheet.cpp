@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "draw.h"
+#include "outputs.h"
 #include "sprite.h"
 
 namespace rt {
@@ -68,8 +69,7 @@ bool render_asset_sheet(const std::string& file, std::string& error) {
         }
     }
     draw_state() = saved;
-    bool ok = IMG_SavePNG(const_cast<SDL_Surface*>(draw_frame()), file.c_str()) == 0;
-    if (!ok) error = "cannot write " + file + ": " + IMG_GetError();
+    bool ok = write_png(const_cast<SDL_Surface*>(draw_frame()), "contact sheet", file, error);
     draw_close();
     return ok;
 }

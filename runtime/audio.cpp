@@ -376,8 +376,7 @@ void audio_open(bool device, const std::string& wav_path) {
     {
         std::lock_guard lock(m.mutex);
         m.limiter.reset();
-        if (!wav_path.empty() && !m.recording.open(wav_path, 2, kAudioRate))
-            std::fprintf(stderr, "nightacre: cannot write the audio recording %s\n", wav_path.c_str());
+        if (!wav_path.empty()) m.recording.open(wav_path, 2, kAudioRate); // failures: audio_recording_error()
     }
     if (!device) return;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
@@ -401,6 +400,12 @@ void audio_open(bool device, const std::string& wav_path) {
         return;
     }
     SDL_PauseAudioDevice(m.device, 0);
+}
+
+std::string audio_recording_error() {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    return m.recording.error();
 }
 
 void audio_close() {

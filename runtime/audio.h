@@ -31,7 +31,11 @@ int audio_sound_index(const std::string& name); // -1 if unknown
 // in that step together (they wait for it, or at most one device buffer), and when the device
 // could not be opened it keeps time (and voices finishing) going.
 void audio_open(bool device, const std::string& wav_path);
-void audio_close();                            // stops everything, finishes the WAV file
+void audio_close(); // stops everything, finishes the WAV file
+// Empty while the WAV recording is fine (or there is none), else why it could not be opened or
+// written, naming the file; once a write fails the recording stops, and audio_close() leaves the
+// file valid with what it holds.
+std::string audio_recording_error();
 void audio_step(int frames = kAudioRate / 60); // headless: mix this many frames now
 
 // Game calls, as the runtime has them. `id` is a sound index or a playing handle.

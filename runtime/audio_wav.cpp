@@ -1,6 +1,9 @@
 // Reading WAV headers and writing the mixer's recording.
 #include "runtime/audio_wav.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -86,10 +89,20 @@ bool read_info(const std::string& path, Info& info, std::string& error) {
     }
 }
 
+void Writer::fail(int err) {
+    if (error_.empty()) error_ = "cannot write the audio recording " + path_ + ": " + std::strerror(err);
+}
+
 bool Writer::open(const std::string& path, int channels, int rate) {
     finish();
+    path_ = path, error_.clear();
     file_ = std::fopen(path.c_str(), "wb");
-    if (!file_) return false;
+    if (!file_) {
+        fail(errno);
+        return false;
+    }
+    // Unbuffered, so what fwrite reports is what reached the file.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
     channels_ = channels;
     frames_ = 0;
     unsigned char h[44] = {};
@@ -103,28 +116,37 @@ bool Writer::open(const std::string& path, int channels, int rate) {
     put16(h + 32, uint16_t(channels * 2));
     put16(h + 34, 16);
     std::memcpy(h + 36, "data", 4);
-    std::fwrite(h, 1, 44, file_);
+    if (std::fwrite(h, 1, 44, file_) != 44) {
+        fail(errno);
+        std::fclose(file_);
+        file_ = nullptr;
+        return false;
+    }
     return true;
 }
 
 void Writer::write(const int16_t* samples, int64_t frames) {
-    if (!file_) return;
-    std::fwrite(samples, sizeof(int16_t) * channels_, size_t(frames), file_);
-    frames_ += frames;
+    if (!file_ || !error_.empty()) return;
+    const size_t done = std::fwrite(samples, sizeof(int16_t) * channels_, size_t(frames), file_);
+    frames_ += int64_t(done);
+    if (done < size_t(frames)) fail(errno);
 }
 
-void Writer::finish() {
-    if (!file_) return;
-    const uint32_t data = uint32_t(frames_ * channels_ * 2);
+bool Writer::finish() {
+    if (!file_) return error_.empty();
+    // A frame cut in half by a full disk is dropped; the header then tells exactly the frames kept.
+    const int64_t bytes = frames_ * channels_ * 2;
+    if (!error_.empty() && ftruncate(fileno(file_), off_t(44 + bytes)) != 0) errno = 0;
+    const uint32_t data = uint32_t(bytes);
     unsigned char v[4];
     put32(v, 36 + data);
-    std::fseek(file_, 4, SEEK_SET);
-    std::fwrite(v, 1, 4, file_);
+    bool ok = std::fseek(file_, 4, SEEK_SET) == 0 && std::fwrite(v, 1, 4, file_) == 4;
     put32(v, data);
-    std::fseek(file_, 40, SEEK_SET);
-    std::fwrite(v, 1, 4, file_);
-    std::fclose(file_);
+    ok = ok && std::fseek(file_, 40, SEEK_SET) == 0 && std::fwrite(v, 1, 4, file_) == 4;
+    if (!ok) fail(errno);
+    if (std::fclose(file_) != 0) fail(errno);
     file_ = nullptr;
+    return error_.empty();
 }
 
 } // namespace rt::wav

@@ -19,7 +19,9 @@ struct Info {
 // complete. On failure `error` says what is wrong, naming the file.
 bool read_info(const std::string& path, Info& info, std::string& error);
 
-// Appends interleaved frames to a new file; the sizes in the header are written by finish().
+// Appends interleaved frames to a new file; the sizes in the header are written by finish(). Every
+// write is checked: after the first failure (a full disk) nothing more is written, and finish() makes
+// the header tell the frames that did reach the file, so it stays a valid WAV file.
 class Writer {
   public:
     Writer() = default;
@@ -29,13 +31,18 @@ class Writer {
 
     bool open(const std::string& path, int channels, int rate);
     void write(const int16_t* samples, int64_t frames);
-    void finish();
+    bool finish(); // false if any write failed or the file could not be completed
     bool is_open() const { return file_ != nullptr; }
+    // Empty while all is well, else what went wrong, naming the file and the reason. Kept after
+    // finish() until the next open().
+    const std::string& error() const { return error_; }
 
   private:
+    void fail(int err);
     std::FILE* file_ = nullptr;
+    std::string path_, error_;
     int channels_ = 0;
-    int64_t frames_ = 0;
+    int64_t frames_ = 0; // whole frames in the file
 };
 
 } // namespace rt::wav

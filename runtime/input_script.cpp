@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
@@ -11,6 +12,8 @@
 
 namespace rt {
 namespace {
+
+constexpr long long kMaxStep = 1000000000000LL;
 
 bool to_real(const std::string& s, double& out) {
     if (s.empty() || s.size() > 32) return false;
@@ -81,15 +84,17 @@ bool parse_input_script(const std::string& text, const std::string& file, InputS
         for (std::string t; ls >> t;) w.push_back(t);
         if (w.empty()) continue;
         if (w[0] == "seed") {
-            long long s;
-            if (w.size() != 2 || !to_int(w[1], s, 0, 0x7fffffffffffffffLL)) return fail("expected `seed N`");
+            // Any 64-bit seed: a recording of an unseeded run starts with the seed it drew.
+            if (w.size() != 2) return fail("expected `seed N`");
+            Parsed why = parse_whole<std::uint64_t>(w[1], out.seed, 0, UINT64_MAX);
+            if (why != Parsed::Ok)
+                return fail("expected `seed N`: " + number_problem<std::uint64_t>(why, w[1], 0, UINT64_MAX));
             out.has_seed = true;
-            out.seed = std::uint64_t(s);
             continue;
         }
         InputEvent e;
-        if (!to_int(w[0], e.step, 1, 1000000000000LL))
-            return fail("expected a step number >= 1, got `" + w[0] + "`");
+        if (Parsed why = parse_whole(w[0], e.step, 1LL, kMaxStep); why != Parsed::Ok)
+            return fail("expected a step number: " + number_problem(why, w[0], 1LL, kMaxStep));
         if (e.step < last) return fail("steps must not go backwards");
         last = e.step;
         if (w.size() < 2) return fail("missing action");

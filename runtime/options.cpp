@@ -1,4 +1,5 @@
 // Command-line options and the help text.
+#include <cstdint>
 #include <string>
 
 #include "app.h"
@@ -6,7 +7,11 @@
 #include "view_scale.h"
 
 namespace rt {
-namespace {} // namespace
+namespace {
+
+constexpr long long kMaxSteps = 1000000000000LL; // more than 500 years of play at 60 steps a second
+
+} // namespace
 
 std::string usage(const std::string& program) {
     return "Usage: " + program + R"( [OPTION]...
@@ -69,20 +74,26 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             o.help = true;
         else if (a == "--version")
             o.version = true;
-        else if (a == "--frames" || a == "--dump-every" || a == "--screenshot-at" || a == "--seed") {
+        else if (a == "--seed") {
             if (!need(i, v)) return false;
-            long long lo = a == "--seed" ? 0 : 1;
-            if (!to_int(v, n, lo, a == "--seed" ? 0x7fffffffffffffffLL : 1000000000000LL)) {
-                error =
-                    "option " + a + ": `" + v + "` is not a whole number of at least " + std::to_string(lo);
+            // Every 64-bit seed, so any recorded run (which may have drawn any seed) can be given again.
+            Parsed why = parse_whole<std::uint64_t>(v, o.seed, 0, UINT64_MAX);
+            if (why != Parsed::Ok) {
+                error = "option --seed: " + number_problem<std::uint64_t>(why, v, 0, UINT64_MAX);
+                return false;
+            }
+            o.seed_set = true;
+        } else if (a == "--frames" || a == "--dump-every" || a == "--screenshot-at") {
+            if (!need(i, v)) return false;
+            Parsed why = parse_whole(v, n, 1LL, kMaxSteps);
+            if (why != Parsed::Ok) {
+                error = "option " + a + ": " + number_problem(why, v, 1LL, kMaxSteps);
                 return false;
             }
             if (a == "--frames")
                 o.frames = n;
             else if (a == "--dump-every")
                 o.dump_every = n;
-            else if (a == "--seed")
-                o.seed_set = true, o.seed = std::uint64_t(n);
             else {
                 if (o.screenshots.empty()) {
                     error = "--screenshot-at must follow a --screenshot FILE";
@@ -128,6 +139,13 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
     }
+    // A screenshot after the last step would never be taken.
+    for (const auto& [file, at] : o.screenshots)
+        if (o.frames > 0 && at > o.frames) {
+            error = "--screenshot-at " + std::to_string(at) + " for " + file +
+                    " is after the last step (--frames " + std::to_string(o.frames) + ")";
+            return false;
+        }
     return true;
 }
 

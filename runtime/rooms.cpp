@@ -38,8 +38,9 @@ bool room_parse(const std::string& text, const std::string& file, RoomDef& out, 
     std::istringstream in(text);
     std::string line;
     int lineno = 0;
+    bool any = false, ended = false;
     auto fail = [&](const std::string& msg) {
-        error = file + ":" + std::to_string(lineno) + ": " + msg;
+        error = file + ":" + std::to_string(std::max(lineno, 1)) + ": " + msg;
         return false;
     };
     while (std::getline(in, line)) {
@@ -49,7 +50,11 @@ bool room_parse(const std::string& text, const std::string& file, RoomDef& out, 
         std::istringstream ls(line);
         std::string word;
         if (!(ls >> word)) continue;
-        if (word == "size") {
+        if (ended) return fail("unexpected `" + word + "` after `end`");
+        any = true;
+        if (word == "end") {
+            ended = true;
+        } else if (word == "size") {
             if (!(ls >> out.width >> out.height) || out.width <= 0 || out.height <= 0)
                 return fail("expected `size WIDTH HEIGHT`");
             // The collision grid covers the room; a corrupt size must not ask for billions of cells.
@@ -89,6 +94,10 @@ bool room_parse(const std::string& text, const std::string& file, RoomDef& out, 
         std::string extra;
         if (ls >> extra) return fail("unexpected `" + extra + "`");
     }
+    // A room always ends with `end`, so a file cut short (on a full disk, by a broken copy) is told
+    // apart from a room that has nothing more in it.
+    if (!any) return fail("the room file is empty");
+    if (!ended) return fail("the room file ends without its `end` line: it is cut short");
     return true;
 }
 

@@ -4,25 +4,26 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "outputs.h"
 #include "view_scale.h"
 
 namespace rt {
 
 bool save_png(const Frame& frame, const std::string& file, std::string& error) {
     if (!frame.pixels) {
-        error = "cannot write screenshot " + file + ": nothing was drawn";
+        error = "cannot write the screenshot " + file + ": nothing was drawn";
         return false;
     }
     // The PNG writer only reads the pixels, so the frame is wrapped, not copied.
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.pixels), kViewW,
                                                            kViewH, 32, frame.pitch, SDL_PIXELFORMAT_ARGB8888);
-    int rc = shot ? IMG_SavePNG(shot, file.c_str()) : -1;
-    if (shot) SDL_FreeSurface(shot);
-    if (rc != 0) {
-        error = "cannot write screenshot " + file + ": " + (shot ? IMG_GetError() : SDL_GetError());
+    if (!shot) {
+        error = "cannot write the screenshot " + file + ": " + SDL_GetError();
         return false;
     }
-    return true;
+    bool ok = write_png(shot, "screenshot", file, error); // every write checked
+    SDL_FreeSurface(shot);
+    return ok;
 }
 
 } // namespace rt

@@ -63,8 +63,13 @@ std::string fixed_abs(double v, int dec) {
     return s;
 }
 
-// A negative number keeps its sign even when it rounds to zero ("-0.00"); -0 itself has none.
-std::string fixed(double v, int dec) { return (v < 0 ? "-" : "") + fixed_abs(v, dec); }
+// A negative number keeps its sign even when it rounds to zero ("-0.00"); -0 itself has none. The sign
+// is appended to, not prepended: GCC 12 at -O3 warns falsely of an overlapping copy in the prepend.
+std::string fixed(double v, int dec) {
+    std::string s(v < 0 ? "-" : "");
+    s += fixed_abs(v, dec);
+    return s;
+}
 
 } // namespace
 

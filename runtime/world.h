@@ -37,8 +37,9 @@ struct RoomDef {
     std::vector<PlacedInstance> instances; // in creation order
 };
 
-// Rooms, in the room order. Loading reads `dir/NAME.room` for every name; a missing file, an unknown
-// object, layer or creation code is an error naming the file and line.
+// Rooms, in the room order. Loading reads `dir/NAME.room` for every name; a missing or empty file, one
+// cut short (every room ends with an `end` line), an unknown object, layer or creation code is an
+// error naming the file and line.
 bool rooms_load(const std::string& dir, const std::vector<std::string>& names, std::string& error);
 bool room_parse(const std::string& text, const std::string& file, RoomDef& out, std::string& error);
 void rooms_set(std::vector<RoomDef> defs); // tests build rooms in code

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 struct Outcome {
@@ -24,4 +25,16 @@ inline Outcome run_command(const std::string& cmd) {
     // A shell reports a child killed by a signal as 128 + the signal.
     if (r.status > 128) r.signal = r.status - 128, r.status = -1;
     return r;
+}
+
+// A package build sets NA_TEST_PACKAGE_BUILD=1: its tests must touch nothing outside the build tree,
+// so they start no X server (its socket and lock live in /tmp) and mount nothing.
+inline bool in_package_build() {
+    const char* v = std::getenv("NA_TEST_PACKAGE_BUILD");
+    return v && *v && std::string(v) != "0";
+}
+
+// Whether a test may start a virtual X server of its own with xvfb-run.
+inline bool may_start_xserver() {
+    return !in_package_build() && std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }

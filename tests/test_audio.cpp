@@ -1,5 +1,6 @@
 // The mixer run headless: gains, ramps, saturation, voice bookkeeping, streaming and file checks,
 // read back from the WAV it records.
+#include "capture_stderr.h"
 #include "game/assets.h"
 #include "runtime/audio.h"
 #include "runtime/audio_wav.h"
@@ -263,9 +264,9 @@ TEST_F(AudioMixer, LongFilesStreamTheirExactSamples) {
 TEST_F(AudioMixer, MissingDeviceWarnsOnceAndRunsSilent) {
     if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio already running in this process";
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    testing::internal::CaptureStderr();
+    StderrCapture capture;
     rt::audio_open(true, "");
-    const std::string warning = testing::internal::GetCapturedStderr();
+    const std::string warning = capture.text();
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
     EXPECT_NE(warning.find("silent"), std::string::npos) << warning;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -85,22 +86,63 @@ TEST(EndToEnd, ScreenshotOfTheMenuIsAPng) {
 }
 
 TEST(EndToEnd, BadCommandLinesAndInputFilesAreRefusedBeforeAnythingRuns) {
-    std::string bad = temp("bad.txt");
+    std::string bad = temp("bad.txt"), binary = temp("binary.txt");
     write(bad, "1 key_down W\n2 jump high\n");
+    // Bytes of a broken file, a terminal escape among them: shown escaped, never raw.
+    write(binary, std::string("1 key_down \x01\xff\x1b[2J\n", 17));
     struct Case {
         std::string args, message;
     } cases[] = {
-        {"--headless --frames x", "--frames"},
+        {"--headless --frames x", "--frames: `x` is not a whole number"},
+        {"--headless --frames 99999999999999999999", "--frames: `99999999999999999999` is out of range"},
+        {"--headless --seed 18446744073709551616", "--seed: `18446744073709551616` is out of range"},
+        {"--headless --seed -1", "--seed: `-1` is not a whole number"},
         {"--headless --bogus", "unknown option"},
-        {"--headless --input /nonexistent/in.txt", "cannot read input file /nonexistent/in.txt"},
+        {"--headless --input /nonexistent/in.txt", "cannot read the input file /nonexistent/in.txt"},
+        {"--headless --input " + testing::TempDir(), "Is a directory"},
         {"--headless --input " + bad, bad + ":2: unknown action"},
+        {"--headless --input " + binary, binary + ":1: unknown key `\\x01\\xff\\x1b[2J`"},
         {"--headless --room room_nowhere", "unknown room"},
+        {"--headless --frames 10 --screenshot s.png --screenshot-at 11", "after the last step (--frames 10)"},
     };
     for (const auto& c : cases) {
         Outcome r = run(c.args);
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+        for (char ch : r.out)
+            EXPECT_TRUE(ch == '\n' || (unsigned char)(ch) >= 0x20) << c.args << ": a raw control byte\n"
+                                                                   << r.out;
     }
+    std::filesystem::remove(bad);
+    std::filesystem::remove(binary);
+}
+
+// A run without --seed draws any 64-bit seed and records it; every such recording must replay to the
+// same game (seeds of 2^63 and more were once refused on replay).
+TEST(EndToEnd, UnseededRecordingsReplayToTheSameGame) {
+    const std::string frames = "3000";
+    std::set<std::string> seeds;
+    for (int i = 0; i < 7; ++i) {
+        const std::string rec = temp("seed_rec.txt"), d1 = temp("seed_d1.jsonl"), d2 = temp("seed_d2.jsonl");
+        // The last run pins the largest seed there is, so the top of the range is always covered.
+        const std::string seed = i == 6 ? " --seed 18446744073709551615" : "";
+        Outcome a = run("--headless --autoplay --frames " + frames + seed + " --record " + rec + " --dump " +
+                        d1 + " --dump-every 500");
+        ASSERT_EQ(a.status, 0) << a.out;
+        auto recorded = lines(rec);
+        ASSERT_FALSE(recorded.empty());
+        ASSERT_EQ(recorded[0].rfind("seed ", 0), 0u) << recorded[0];
+        seeds.insert(recorded[0]);
+        Outcome b =
+            run("--headless --input " + rec + " --frames " + frames + " --dump " + d2 + " --dump-every 500");
+        ASSERT_EQ(b.status, 0) << recorded[0] << "\n" << b.out;
+        auto one = lines(d1), two = lines(d2);
+        ASSERT_EQ(one.size(), 6u);
+        EXPECT_TRUE(one == two) << "the replay of " << recorded[0] << " differs";
+        for (const auto& f : {rec, d1, d2}) std::filesystem::remove(f);
+    }
+    EXPECT_GT(seeds.size(), 2u) << "runs without --seed should draw different seeds";
+    EXPECT_EQ(seeds.count("seed 18446744073709551615"), 1u);
 }
 
 TEST(EndToEnd, HelpAndVersionFollowTheConventions) {

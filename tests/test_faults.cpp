@@ -55,7 +55,7 @@ std::string third_party_leaks_allowed(const std::string&) {
     return "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
 }
 
-bool have_xvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool have_xvfb() { return may_start_xserver(); }
 
 // ---- broken data --------------------------------------------------------------------------------
 
@@ -87,6 +87,12 @@ const std::vector<DataFault>& data_faults() {
         spit(p, s.substr(0, s.size() / 2));
     };
     auto mid_line = [](const std::string& p) { spit(p, cut_mid_line(slurp(p))); };
+    // Cut where a line ends, as a copy interrupted at a block edge can leave it: every line still reads.
+    auto at_line_end = [](const std::string& p) {
+        std::string s = slurp(p);
+        s.resize(s.size() / 2);
+        spit(p, s.substr(0, s.rfind('\n') + 1));
+    };
     auto garbage = [](const std::string& p) { spit(p, noise(4096, 7)); };
     auto scribble = [](const std::string& p) { // overwrite the middle third
         std::string s = slurp(p);
@@ -140,6 +146,8 @@ const std::vector<DataFault>& data_faults() {
         {"sound data chunk of 2 GB", "sounds/snd_bonk.wav", huge_data},
         {"room missing", "rooms/room_menu.room", remove},
         {"room truncated", "rooms/room_setup.room", mid_line},
+        {"room empty", "rooms/room_menu.room", empty},
+        {"room cut at a line end", "rooms/room_farm.room", at_line_end},
         {"room garbage", "rooms/room_farm.room", garbage},
         {"room huge size", "rooms/room_menu.room", prepend("size 2000000000 2000000000\n")},
         {"room negative size", "rooms/room_menu.room", prepend("size -960 512\n")},
@@ -187,7 +195,7 @@ TEST(DataFaults, EveryBrokenFileIsNamedAndRefusedWithoutACrash) {
 // ---- broken environment -------------------------------------------------------------------------
 
 TEST(EnvironmentFaults, WithoutASoundDeviceTheGamePlaysSilentlyWithOneWarning) {
-    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed or not allowed here";
     std::string dir = faultdata::copy_data("noaudio");
     std::string wav = dir + "/mix.wav";
     // 60 steps in a real (virtual) window with pacing: about a second.

@@ -99,6 +99,7 @@ const std::vector<std::string>& words() {
         "\t",
         "\r",
         "size",
+        "end",
         "speed",
         "colour",
         "layer",
@@ -374,7 +375,7 @@ TEST(CommandLineFuzz, RandomArgumentListsAreAcceptedSanelyOrRefusedNamingAnArgum
 // ---- room files ---------------------------------------------------------------------------------
 
 const char* kValidRoom = "size 960 512\nspeed 60\ncolour 0\nlayer Background 100\nlayer Instances 0\n"
-                         "layer Control -100\ninstance Instances obj_setup 10 20\n";
+                         "layer Control -100\ninstance Instances obj_setup 10 20\nend\n";
 
 TEST(RoomFileFuzz, RandomRoomsAreAcceptedSanelyOrRefusedWithALine) {
     register_all_objects();

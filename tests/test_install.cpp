@@ -1,11 +1,18 @@
-// Installing like any Linux game: binary, data, desktop entry, icon and metainfo in their standard
-// places, and the installed binary finding its data there.
+// Installing like any Linux game: binary, data, desktop entry, icon, metainfo and manual page in their
+// standard places for the layout the build was configured with (the default one, or Debian's games
+// layout), and the installed game finding its data from wherever the install was moved to.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "run_command.h"
+#include "runtime/app.h"
 
 namespace fs = std::filesystem;
 
@@ -16,22 +23,79 @@ int sh(const std::string& cmd) {
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
+bool have(const char* program) { return sh(std::string("command -v ") + program) == 0; }
+
+// A fresh folder of this test's own under the test temp folder.
+fs::path fresh(const std::string& name) {
+    fs::path p = fs::path(testing::TempDir()) / (name + "_" + std::to_string(getpid()));
+    fs::remove_all(p);
+    return p;
+}
+
 } // namespace
 
-TEST(Install, PutsEverythingInItsStandardPlaceAndTheInstalledGameRuns) {
-    fs::path prefix = fs::path(testing::TempDir()) / "na_install";
-    fs::remove_all(prefix);
+TEST(Install, PutsEverythingInItsStandardPlaceAndTheMovedInstallRuns) {
+    if (fs::path(NA_INSTALL_BINDIR).is_absolute() || fs::path(NA_INSTALL_DATADIR).is_absolute())
+        GTEST_SKIP() << "configured with absolute install folders, which cannot be moved";
+    // Installed under a prefix other than the configured one: the binary must find its data relative
+    // to itself.
+    fs::path prefix = fresh("na_install");
     ASSERT_EQ(sh("cmake --install " NA_BUILD_DIR " --prefix " + prefix.string()), 0);
-    const char* app = "io.github.nightacre.Nightacre";
-    fs::path bin = prefix / "bin" / "nightacre";
-    fs::path desktop = prefix / "share" / "applications" / (std::string(app) + ".desktop");
-    fs::path meta = prefix / "share" / "metainfo" / (std::string(app) + ".metainfo.xml");
-    fs::path icon = prefix / "share" / "icons" / "hicolor" / "128x128" / "apps" / (std::string(app) + ".png");
-    for (const auto& p : {bin, desktop, meta, icon, prefix / "share" / "nightacre" / "sprites" / "sprites.manifest"})
+    const std::string app = "io.github.nightacre.Nightacre";
+    const fs::path share = prefix / "share";
+    const fs::path bin = prefix / NA_INSTALL_BINDIR / "nightacre";
+    const fs::path desktop = share / "applications" / (app + ".desktop");
+    const fs::path meta = share / "metainfo" / (app + ".metainfo.xml");
+    const fs::path icon = share / "icons" / "hicolor" / "128x128" / "apps" / (app + ".png");
+    const fs::path man = prefix / NA_INSTALL_MANDIR / "man6" / "nightacre.6";
+    const fs::path data = prefix / NA_INSTALL_DATADIR / "nightacre";
+    for (const auto& p : {bin, desktop, meta, icon, man, data / "sprites" / "sprites.manifest"})
         EXPECT_TRUE(fs::exists(p)) << p;
     EXPECT_EQ(sh("desktop-file-validate " + desktop.string()), 0);
     EXPECT_EQ(sh("appstreamcli validate --no-net " + meta.string()), 0);
-    // The installed binary finds its data in share/nightacre, with no build tree around.
-    EXPECT_EQ(sh(bin.string() + " --headless --frames 5"), 0);
-    fs::remove_all(prefix);
+    if (have("man")) {
+        Outcome r = run_command("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z " +
+                                man.string() + " >/dev/null");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out, "") << "the manual page has formatting faults";
+    }
+    Outcome run = run_command(bin.string() + " --headless --frames 5");
+    EXPECT_EQ(run.status, 0) << run.out;
+
+    // Moved again as a whole, it still runs.
+    fs::path moved = fresh("na_install_moved");
+    fs::rename(prefix, moved);
+    run = run_command((moved / NA_INSTALL_BINDIR / "nightacre").string() + " --headless --frames 5");
+    EXPECT_EQ(run.status, 0) << run.out;
+    fs::remove_all(moved);
+}
+
+TEST(Install, ABinaryWithoutItsDataNamesEveryPlaceItLooked) {
+    fs::path alone = fresh("na_alone");
+    fs::create_directories(alone / "bin");
+    fs::copy_file(NA_GAME_BINARY, alone / "bin" / "nightacre");
+    Outcome r = run_command((alone / "bin" / "nightacre").string() + " --headless --frames 5");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot find the game data"), std::string::npos) << r.out;
+    const fs::path relative = (alone / "bin" / NA_DATA_FROM_BINDIR).lexically_normal();
+    for (const fs::path& place : {alone / "bin" / "data", relative, fs::path(NA_INSTALLED_DATA_DIR)})
+        EXPECT_NE(r.out.find(place.string()), std::string::npos) << place << "\n" << r.out;
+    EXPECT_NE(r.out.find("--data-dir"), std::string::npos) << r.out;
+    fs::remove_all(alone);
+}
+
+TEST(ManualPage, DescribesEveryOptionTheHelpNames) {
+    std::ifstream in(NA_BUILD_DIR "/nightacre.6");
+    ASSERT_TRUE(in) << "the configured manual page is missing";
+    std::stringstream page;
+    page << in.rdbuf();
+    const std::string help = rt::usage("nightacre");
+    const std::regex option("--[a-z][a-z-]*");
+    int seen = 0;
+    for (std::sregex_iterator it(help.begin(), help.end(), option), end; it != end; ++it, ++seen) {
+        std::string roff; // the option as the page writes it: every hyphen escaped
+        for (char c : it->str()) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_NE(page.str().find(roff), std::string::npos) << it->str() << " is not in the manual page";
+    }
+    EXPECT_GT(seen, 10) << help;
 }

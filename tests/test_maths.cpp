@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "case_name.h"
 #include "runtime/core.h"
 #include "runtime/maths.h"
 
@@ -27,7 +28,10 @@ TEST_P(PointDirection, IsDegreesWithYDown) {
 INSTANTIATE_TEST_SUITE_P(Table, PointDirection,
                          testing::Values(DirCase{5, 0, 0}, DirCase{0, -5, 90}, DirCase{-5, 0, 180},
                                          DirCase{0, 5, 270}, DirCase{3, -3, 45}, DirCase{-3, -3, 135},
-                                         DirCase{-3, 3, 225}, DirCase{3, 3, 315}, DirCase{0, 0, 0}));
+                                         DirCase{-3, 3, 225}, DirCase{3, 3, 315}, DirCase{0, 0, 0}),
+                         [](const testing::TestParamInfo<DirCase>& i) {
+                             return case_name(i.index, i.param.dx, i.param.dy);
+                         });
 
 TEST(PointDirection, AxesAreExactAndSamePointIsPositiveZero) {
     EXPECT_EQ(rt::point_direction(0, 0, 1, 0), 0.0);
@@ -62,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(Table, LengthDir,
                                          LenCase{2, 225, -2 * kHalfRoot2, 2 * kHalfRoot2},
                                          LenCase{2, 315, 2 * kHalfRoot2, 2 * kHalfRoot2},
                                          LenCase{2, 60, 1, -std::sqrt(3.0)}, LenCase{0.00005, 0, 0, 0},
-                                         LenCase{1.00009, 0, 1, 0}, LenCase{1.0002, 0, 1.0002, 0}));
+                                         LenCase{1.00009, 0, 1, 0}, LenCase{1.0002, 0, 1.0002, 0}),
+                         [](const testing::TestParamInfo<LenCase>& i) {
+                             return case_name(i.index, i.param.len, std::string("at"), i.param.dir);
+                         });
 
 TEST(LengthDir, ExactAxesNeverGiveNegativeZero) {
     EXPECT_FALSE(std::signbit(rt::lengthdir_y(10, 0)));
@@ -239,7 +246,11 @@ INSTANTIATE_TEST_SUITE_P(Table, MergeColour,
                                          MergeCase{rt::c_black, rt::c_white, -0.3, rt::c_black},
                                          MergeCase{0xC8C8C8, 0xC8C8C8, 0.3, 0xC8C8C8},
                                          MergeCase{rt::c_white, rt::c_fuchsia, 0.99, 0xFF00FF + (2 << 8)},
-                                         MergeCase{rt::c_maroon, rt::c_red, 0.5, 191}));
+                                         MergeCase{rt::c_maroon, rt::c_red, 0.5, 191}),
+                         [](const testing::TestParamInfo<MergeCase>& i) {
+                             return case_name(i.index, hex_part(i.param.c1), hex_part(i.param.c2),
+                                              i.param.amount);
+                         });
 
 TEST(MakeColour, PacksBlueHighAndClamps) {
     EXPECT_EQ(rt::make_colour_rgb(255, 0, 0), rt::c_red);

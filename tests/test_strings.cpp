@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "case_name.h"
 #include "runtime/strings.h"
 
 namespace {
@@ -33,7 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
                     StringCase{-1e22, "-10000000000000000000000"}, StringCase{123456.789, "123456.79"},
                     StringCase{1e-300, "0.00"}, StringCase{std::numeric_limits<double>::denorm_min(), "0.00"},
                     StringCase{std::numeric_limits<double>::infinity(), "inf"},
-                    StringCase{-std::numeric_limits<double>::infinity(), "-inf"}, StringCase{NAN, "nan"}));
+                    StringCase{-std::numeric_limits<double>::infinity(), "-inf"}, StringCase{NAN, "nan"}),
+    [](const testing::TestParamInfo<StringCase>& i) {
+        return case_name(i.index, i.param.value, std::string("is"), std::string(i.param.text));
+    });
 
 struct FormatCase {
     double value;
@@ -64,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{-2.5, 0, 0, "-3"}, FormatCase{0.125, 0, 2, "0.13"},
                     FormatCase{999.999, 3, 2, "1000.00"}, FormatCase{0.5, 1, 0, "1"},
                     FormatCase{0.49999999999999994, 1, 0, "0"}, FormatCase{7, 1, 3, "7.000"},
-                    FormatCase{7, 5, -1, "    7"}, FormatCase{7, -3, 0, "7"}));
+                    FormatCase{7, 5, -1, "    7"}, FormatCase{7, -3, 0, "7"}),
+    [](const testing::TestParamInfo<FormatCase>& i) {
+        return case_name(i.index, i.param.value, std::string("w"), i.param.total, std::string("d"),
+                         i.param.dec);
+    });
 
 } // namespace

@@ -73,7 +73,7 @@ TEST(ViewScale, TheBarsAndThePictureCoverTheOutputExactlyOnce) {
         for (ScaleMode mode : {ScaleMode::Sharp, ScaleMode::Integer}) {
             ViewLayout l = rt::view_layout(w, h, mode);
             std::vector<int> covered(std::size_t(w) * std::size_t(h), 0);
-            auto cover = [&](int x, int y, int rw, int rh) {
+            auto cover = [&, w = w, h = h](int x, int y, int rw, int rh) {
                 ASSERT_GE(rw, 0);
                 ASSERT_GE(rh, 0);
                 for (int yy = y; yy < y + rh; ++yy)

@@ -98,7 +98,9 @@ TEST_F(WindowFrame, EveryScreenShowsTheWholeFrameScaledWithBlackBars) {
             std::vector<std::uint32_t> out = show(w, h, mode);
             if (out.size() != std::size_t(w) * std::size_t(h)) continue;
             const ViewLayout l = rt::view_layout(w, h, mode);
-            auto at = [&](int x, int y) { return out[std::size_t(y) * std::size_t(w) + std::size_t(x)]; };
+            auto at = [&, w = w](int x, int y) {
+                return out[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+            };
             long long lit_bars = 0, wrong = 0;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {

@@ -207,8 +207,8 @@ TEST_F(WorldTest, MotionMovesBySpeedAlongDirection) {
 TEST_F(WorldTest, RoomFileParsingReportsTheLine) {
     rt::RoomDef def;
     std::string err;
-    EXPECT_TRUE(rt::room_parse("size 960 512\nlayer Instances 0\ninstance Instances t_base 1 2\n", "a.room",
-                               def, err))
+    EXPECT_TRUE(rt::room_parse("size 960 512\nlayer Instances 0\ninstance Instances t_base 1 2\nend\n",
+                               "a.room", def, err))
         << err;
     ASSERT_EQ(def.instances.size(), 1u);
     EXPECT_EQ(def.instances[0].object, t_base::type);
@@ -222,6 +222,12 @@ TEST_F(WorldTest, RoomFileParsingReportsTheLine) {
         {"flurb\n", "a.room:1: unknown keyword"},
         {"layer Instances 0\ninstance Instances t_base 0 0 no_such_code\n",
          "a.room:2: unknown creation code"},
+        {"", "a.room:1: the room file is empty"},
+        {"# nothing but a comment\n\n", "a.room:2: the room file is empty"},
+        // Cut short at a line end: every line parses, only the missing `end` tells.
+        {"size 960 512\nlayer Instances 0\ninstance Instances t_base 1 2\n",
+         "a.room:3: the room file ends without"},
+        {"size 960 512\nend\nlayer Instances 0\n", "a.room:3: unexpected `layer` after `end`"},
     };
     for (const auto& c : cases) {
         rt::RoomDef d;

@@ -99,7 +99,11 @@ void scr_draw_crate(rt::Instance& self) {
         rt::draw_set_halign(rt::fa_center);
         rt::draw_set_font(fnt_crate_cost);
         rt::draw_set_colour(rt::c_lime);
-        if (rt::draw_output()) rt::draw_text(c.x, c.y - 32, "$" + rt::string(c.showCost));
+        if (rt::draw_output()) {
+            std::string cost("$"); // appended: GCC 12 at -O3 warns falsely on "$" + text
+            cost += rt::string(c.showCost);
+            rt::draw_text(c.x, c.y - 32, cost);
+        }
     }
     rt::draw_set_halign(rt::fa_left);
     rt::draw_set_valign(rt::fa_middle);

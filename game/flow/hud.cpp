@@ -21,7 +21,12 @@ void draw_passes(double x, double y, const std::string& text, bool day) {
     rt::draw_text(x, y + 4, text);
 }
 
-std::string hud_money_text(double money) { return "$" + rt::string_format(money, 4, 2); }
+// Appended, not prepended: GCC 12 at -O3 warns falsely of an overlapping copy in "$" + text.
+std::string hud_money_text(double money) {
+    std::string s("$");
+    s += rt::string_format(money, 4, 2);
+    return s;
+}
 std::string hud_day_text(double dayNumber) { return "Day " + rt::string(dayNumber); }
 double clock_hand_angle(double timeTillNextPhase) { return 360 * (timeTillNextPhase / sec(180)) + 180; }
 

@@ -22,8 +22,9 @@ Atlas pack(const std::vector<SpriteDef>& sprites) {
             if (d.w > 512 || d.h > 512) {
                 out.where[s][f] = {int(out.pages.size()), 0, 0};
                 out.pages.push_back(d.frames[f]);
-                out.page_files.push_back(d.name + (d.frames.size() > 1 ? "_" + std::to_string(f) : "") +
-                                         ".png");
+                std::string file = d.name; // appended: GCC 12 at -O3 warns falsely on "_" + text
+                if (d.frames.size() > 1) (file += '_') += std::to_string(f);
+                out.page_files.push_back(file + ".png");
             } else {
                 small.push_back({s, f, d.w, d.h});
             }
@@ -76,8 +77,9 @@ std::string manifest_text(const std::vector<SpriteDef>& sprites, const Atlas& at
         std::snprintf(buf, sizeof buf, "sprite %s %d %d %d %d %s %g %zu", d.name.c_str(), d.w, d.h, d.xo,
                       d.yo, mask.c_str(), d.fps, d.frames.size());
         t += buf;
+        // Appended piece by piece: GCC 12 at -O3 warns falsely of an overlapping copy in " " + text.
         for (const Placed& p : atlas.where[s])
-            t += " " + std::to_string(p.page) + " " + std::to_string(p.x) + " " + std::to_string(p.y);
+            for (int v : {p.page, p.x, p.y}) (t += ' ') += std::to_string(v);
         t += "\n";
     }
     return t;
