@@ -49,16 +49,33 @@ struct FamilyGrid {
     int cell_y(double y) const { return std::clamp(int(std::floor(y / kCell)), 0, rows - 1); }
     // Calls fn(instance) for every member whose box at the build, widened by kMove, meets the area,
     // and for every member that joined since; an instance may be offered more than once.
+    // The box tests of a row are gathered without a branch per entry, as in a large crowd their
+    // outcomes follow no pattern the processor could learn; the gathered ones are offered after.
     template <class F> void visit(double l, double t, double r, double b, F&& fn) const {
         l -= kMove, t -= kMove, r += kMove, b += kMove;
-        const int x0 = cell_x(l), x1 = cell_x(r), y1 = cell_y(b);
-        for (int cy = cell_y(t); cy <= y1; ++cy) {
+        const int x0 = cell_x(l), x1 = cell_x(r), y0 = cell_y(t), y1 = cell_y(b);
+        // Every row's first entries are asked for at once, so their trips to memory overlap.
+        for (int cy = y0; cy <= y1; ++cy)
+            __builtin_prefetch(items.data() + start[std::size_t(cy * cols + x0)]);
+        constexpr int kBatch = 32;
+        Instance* found[kBatch];
+        int n = 0;
+        for (int cy = y0; cy <= y1; ++cy) {
             const int row = cy * cols;
-            for (int k = start[std::size_t(row + x0)], e = start[std::size_t(row + x1 + 1)]; k < e; ++k) {
-                const Entry& en = items[std::size_t(k)];
-                if (en.l <= r && l <= en.r && en.t <= b && t <= en.b) fn(en.in);
+            const Entry* en = items.data() + start[std::size_t(row + x0)];
+            const Entry* const end = items.data() + start[std::size_t(row + x1 + 1)];
+            for (; en < end; ++en) {
+                found[n] = en->in;
+                n += (en->l <= r) & (l <= en->r) & (en->t <= b) & (t <= en->b);
+                // The instance to be tested next is fetched while the rest of the rows are read.
+                __builtin_prefetch(found[n > 0 ? n - 1 : 0]);
+                if (n == kBatch) {
+                    for (Instance* in : found) fn(in);
+                    n = 0;
+                }
             }
         }
+        for (int k = 0; k < n; ++k) fn(found[k]);
         for (Instance* in : extra) fn(in);
     }
     // For a flat grid: the first member in creation order whose box at the build, widened by kMove,

@@ -99,8 +99,9 @@ inline ObjectRegistry& objects() {
     const char* type_name() const override { return #T; }
 
 // The base of every instance. Built-ins as the runtime has them; each virtual is one event and
-// says when it runs. Defaults do nothing, except draw(), which draws the sprite.
-struct Instance {
+// says when it runs. Defaults do nothing, except draw(), which draws the sprite. Aligned to a cache
+// line, so the fields a collision test reads of another instance take two lines, never three.
+struct alignas(64) Instance {
     inline static int type = -1;
     virtual ~Instance() = default;
     virtual const char* type_name() const { return "Instance"; }

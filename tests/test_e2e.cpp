@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "run_command.h"
+#include "test_files.h"
 
 #include <sys/wait.h>
 
@@ -20,18 +21,7 @@ Outcome run_env(const std::string& env, const std::string& args) {
 
 Outcome run(const std::string& args) { return run_env("", args); }
 
-std::string temp(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("na_e2e_" + name)).string();
-}
-
-void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-std::vector<std::string> lines(const std::string& path) {
-    std::ifstream f(path);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(f, l);) out.push_back(l);
-    return out;
-}
+std::string temp(const std::string& name) { return scratch_file("na_e2e_", name); }
 
 std::string room_of(const std::string& dump_line) {
     auto p = dump_line.find("\"room\":\"");
@@ -44,10 +34,10 @@ std::string room_of(const std::string& dump_line) {
 
 TEST(EndToEnd, StartUpReachesTheMenuAndEscapeThereEndsTheGame) {
     std::string dump = temp("menu.jsonl"), input = temp("esc.txt");
-    write(input, "10 key_down ESCAPE\n11 key_up ESCAPE\n");
+    write_file(input, "10 key_down ESCAPE\n11 key_up ESCAPE\n");
     Outcome r = run("--headless --seed 1 --input " + input + " --dump " + dump + " --frames 600");
     EXPECT_EQ(r.status, 0) << r.out;
-    auto d = lines(dump);
+    auto d = file_lines(dump);
     ASSERT_GE(d.size(), 2u) << r.out;
     EXPECT_EQ(room_of(d[0]), "room_menu");
     // Escape pressed before step 10 ends the program at the end of that step.
@@ -57,12 +47,12 @@ TEST(EndToEnd, StartUpReachesTheMenuAndEscapeThereEndsTheGame) {
 TEST(EndToEnd, EscapeInTheFarmPausesAndQuitToMenuReturnsToTheMenu) {
     std::string dump = temp("farm.jsonl"), input = temp("farm_esc.txt");
     // "Quit to menu" is the pause screen's fourth button, centred at (480, 362).
-    write(input, "30 key_down ESCAPE\n31 key_up ESCAPE\n40 mouse_move 480 362\n40 mouse_down left\n"
-                 "41 mouse_up left\n");
+    write_file(input, "30 key_down ESCAPE\n31 key_up ESCAPE\n40 mouse_move 480 362\n40 mouse_down left\n"
+                      "41 mouse_up left\n");
     Outcome r =
         run("--headless --seed 1 --room room_farm --input " + input + " --dump " + dump + " --frames 50");
     EXPECT_EQ(r.status, 0) << r.out;
-    auto d = lines(dump);
+    auto d = file_lines(dump);
     ASSERT_EQ(d.size(), 50u) << r.out;
     EXPECT_EQ(room_of(d[0]), "room_farm");
     // Each line is written after its step: step 30 (line 29) ran whole and ended in the pause.
@@ -87,9 +77,9 @@ TEST(EndToEnd, ScreenshotOfTheMenuIsAPng) {
 
 TEST(EndToEnd, BadCommandLinesAndInputFilesAreRefusedBeforeAnythingRuns) {
     std::string bad = temp("bad.txt"), binary = temp("binary.txt");
-    write(bad, "1 key_down W\n2 jump high\n");
+    write_file(bad, "1 key_down W\n2 jump high\n");
     // Bytes of a broken file, a terminal escape among them: shown escaped, never raw.
-    write(binary, std::string("1 key_down \x01\xff\x1b[2J\n", 17));
+    write_file(binary, std::string("1 key_down \x01\xff\x1b[2J\n", 17));
     struct Case {
         std::string args, message;
     } cases[] = {
@@ -129,14 +119,14 @@ TEST(EndToEnd, UnseededRecordingsReplayToTheSameGame) {
         Outcome a = run("--headless --autoplay --frames " + frames + seed + " --record " + rec + " --dump " +
                         d1 + " --dump-every 500");
         ASSERT_EQ(a.status, 0) << a.out;
-        auto recorded = lines(rec);
+        auto recorded = file_lines(rec);
         ASSERT_FALSE(recorded.empty());
         ASSERT_EQ(recorded[0].rfind("seed ", 0), 0u) << recorded[0];
         seeds.insert(recorded[0]);
         Outcome b =
             run("--headless --input " + rec + " --frames " + frames + " --dump " + d2 + " --dump-every 500");
         ASSERT_EQ(b.status, 0) << recorded[0] << "\n" << b.out;
-        auto one = lines(d1), two = lines(d2);
+        auto one = file_lines(d1), two = file_lines(d2);
         ASSERT_EQ(one.size(), 6u);
         EXPECT_TRUE(one == two) << "the replay of " << recorded[0] << " differs";
         for (const auto& f : {rec, d1, d2}) std::filesystem::remove(f);
@@ -167,7 +157,7 @@ TEST(EndToEnd, TheDumpAlwaysHoldsTheLastStep) {
     std::string dump = temp("every.jsonl");
     Outcome r = run("--headless --room room_farm --frames 250 --dump " + dump + " --dump-every 100");
     EXPECT_EQ(r.status, 0) << r.out;
-    auto d = lines(dump);
+    auto d = file_lines(dump);
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0].substr(0, 12), "{\"step\":100,");
     EXPECT_EQ(d[2].substr(0, 12), "{\"step\":250,");

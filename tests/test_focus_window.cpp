@@ -22,22 +22,13 @@
 #include "runtime/app.h"
 #include "runtime/input.h"
 #include "runtime/window.h"
+#include "test_files.h"
 
 extern char** environ;
 
 namespace {
 
-std::string temp(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("na_focus_" + std::to_string(getpid()) + "_" + name))
-        .string();
-}
-
-std::vector<std::string> lines(const std::string& path) {
-    std::ifstream f(path);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(f, l);) out.push_back(l);
-    return out;
-}
+std::string temp(const std::string& name) { return scratch_file("na_focus_", name); }
 
 bool paused(const std::string& line) { return line.find("\"paused\":1") != std::string::npos; }
 
@@ -129,15 +120,15 @@ TEST(FocusWindow, SwitchingAwayPausesTheFarmOnlyWhenAPlayerIsPlaying) {
         ASSERT_NE(game, nullptr);
         // Once the game has run a while in its window, another window takes the focus.
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (lines(dump).size() < 40 && std::chrono::steady_clock::now() < give_up)
+        while (file_lines(dump).size() < 40 && std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const std::size_t before = lines(dump).size();
+        const std::size_t before = file_lines(dump).size();
         take_focus_away(x.display());
         std::string out;
         char buf[4096];
         while (std::size_t n = fread(buf, 1, sizeof buf, game)) out.append(buf, n);
         ASSERT_EQ(pclose(game), 0) << out;
-        const auto d = lines(dump);
+        const auto d = file_lines(dump);
         ASSERT_EQ(d.size(), 240u) << out;
         ASSERT_GE(before, 40u) << "the game never got going";
         std::size_t first = 0;

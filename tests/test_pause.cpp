@@ -14,22 +14,11 @@
 #include <vector>
 
 #include "run_command.h"
+#include "test_files.h"
 
 namespace {
 
-std::string temp(const std::string& name) {
-    return (std::filesystem::path(testing::TempDir()) / ("na_pause_" + std::to_string(getpid()) + "_" + name))
-        .string();
-}
-
-void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-std::vector<std::string> lines(const std::string& path) {
-    std::ifstream f(path);
-    std::vector<std::string> out;
-    for (std::string l; std::getline(f, l);) out.push_back(l);
-    return out;
-}
+std::string temp(const std::string& name) { return scratch_file("na_pause_", name); }
 
 // A dump line without its step and instance ids (the pause screen's own instances take ids, so
 // later instances are numbered differently; nothing of the rules reads the numbers).
@@ -57,14 +46,15 @@ TEST(Pause, TheNightStandsStillWhilePausedAndGoesOnFromTheSameStep) {
     // Into the first night, firing all along, with aliens and their bolts about: paused for 300
     // steps, it must end where the same game without the pause ends 300 steps earlier.
     const std::string a = temp("a.txt"), b = temp("b.txt"), da = temp("a.jsonl"), db = temp("b.jsonl");
-    write(a, "11000 mouse_move 700 300\n11000 mouse_down left\n11600 key_down ESCAPE\n11601 key_up ESCAPE\n"
-             "11900 key_down ESCAPE\n11901 key_up ESCAPE\n11950 mouse_up left\n");
-    write(b, "11000 mouse_move 700 300\n11000 mouse_down left\n11650 mouse_up left\n");
+    write_file(a,
+               "11000 mouse_move 700 300\n11000 mouse_down left\n11600 key_down ESCAPE\n11601 key_up ESCAPE\n"
+               "11900 key_down ESCAPE\n11901 key_up ESCAPE\n11950 mouse_up left\n");
+    write_file(b, "11000 mouse_move 700 300\n11000 mouse_down left\n11650 mouse_up left\n");
     Outcome ra = game("--input " + a + " --frames 12100 --dump " + da + " --dump-every 100");
     Outcome rb = game("--input " + b + " --frames 11800 --dump " + db + " --dump-every 100");
     ASSERT_EQ(ra.status, 0) << ra.out;
     ASSERT_EQ(rb.status, 0) << rb.out;
-    auto la = lines(da), lb = lines(db);
+    auto la = file_lines(da), lb = file_lines(db);
     ASSERT_EQ(la.size(), 121u);
     ASSERT_EQ(lb.size(), 118u);
     EXPECT_NE(la[116].find("obj_enemy"), std::string::npos) << "the test wants aliens about";
@@ -79,7 +69,7 @@ TEST(Pause, TheNightStandsStillWhilePausedAndGoesOnFromTheSameStep) {
 
 TEST(Pause, TheScreenShowsTheLastFrameDimmedAndNoCrosshair) {
     const std::string in = temp("shot.txt"), before = temp("before.png"), during = temp("during.png");
-    write(in, "300 mouse_move 200 420\n400 key_down ESCAPE\n401 key_up ESCAPE\n");
+    write_file(in, "300 mouse_move 200 420\n400 key_down ESCAPE\n401 key_up ESCAPE\n");
     std::filesystem::remove(before);
     std::filesystem::remove(during);
     Outcome r = game("--input " + in + " --frames 500 --screenshot " + before +
@@ -140,10 +130,10 @@ TEST(Pause, TheControllerPausesWalksThePauseScreenAndLeavesOrGoesOn) {
         SCOPED_TRACE(c.name);
         const std::string in = temp(std::string(c.name) + ".txt"),
                           dump = temp(std::string(c.name) + ".jsonl");
-        write(in, c.script);
+        write_file(in, c.script);
         Outcome r = game("--input " + in + " --frames 140 --dump " + dump);
         ASSERT_EQ(r.status, 0) << r.out;
-        auto d = lines(dump);
+        auto d = file_lines(dump);
         ASSERT_EQ(d.size(), 140u);
         EXPECT_FALSE(paused(d[98]));
         EXPECT_TRUE(paused(d[100])) << "start pauses";
@@ -154,15 +144,15 @@ TEST(Pause, TheControllerPausesWalksThePauseScreenAndLeavesOrGoesOn) {
 
 TEST(Pause, ALostFocusPausesAndARecordingReplaysIt) {
     const std::string in = temp("focus.txt"), rec = temp("focus_rec.txt"), dump = temp("focus.jsonl");
-    write(in, "100 focus_lost\n150 focus_gained\n");
+    write_file(in, "100 focus_lost\n150 focus_gained\n");
     Outcome r = game("--input " + in + " --frames 200 --record " + rec + " --dump " + dump);
     ASSERT_EQ(r.status, 0) << r.out;
-    auto d = lines(dump);
+    auto d = file_lines(dump);
     ASSERT_EQ(d.size(), 200u);
     EXPECT_FALSE(paused(d[98]));
     EXPECT_TRUE(paused(d[99])) << "the step the focus went ends in the pause";
     EXPECT_TRUE(paused(d[199])) << "coming back waits for the player to resume";
-    auto recorded = lines(rec);
+    auto recorded = file_lines(rec);
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), "100 focus_lost"), recorded.end());
     EXPECT_NE(std::find(recorded.begin(), recorded.end(), "150 focus_gained"), recorded.end());
 }

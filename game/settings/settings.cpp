@@ -6,6 +6,7 @@
 #include "game/flow/globals.h"
 #include "runtime/app.h"
 #include "runtime/userfiles.h"
+#include "runtime/view_scale.h"
 
 namespace {
 
@@ -60,10 +61,8 @@ bool settings_parse(const std::string& text, Settings& out, std::string& why) {
             ok = read_volume(value, s.volumeSFX);
         else if (key == "fullscreen")
             ok = read_bool(value, s.fullscreen);
-        else if (key == "scale") {
-            ok = value == "sharp" || value == "integer";
-            if (ok) s.scale = value == "integer" ? rt::ScaleMode::Integer : rt::ScaleMode::Sharp;
-        }
+        else if (key == "scale")
+            ok = rt::scale_mode_from_name(value, s.scale);
         if (!ok) {
             why = key + " = " + value + " is not a value it can take";
             return false;
@@ -79,7 +78,7 @@ std::string settings_format(const Settings& s) {
     out += "music_volume = " + rt::exact_number(s.volumeMusic) + "\n";
     out += "effects_volume = " + rt::exact_number(s.volumeSFX) + "\n";
     out += std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no") + "\n";
-    out += std::string("scale = ") + (s.scale == rt::ScaleMode::Integer ? "integer" : "sharp") + "\n";
+    out += std::string("scale = ") + rt::scale_mode_name(s.scale) + "\n";
     return out;
 }
 
