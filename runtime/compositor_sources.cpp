@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 
 #include "compositor_list.h"
@@ -16,7 +17,8 @@ namespace {
 // Images drawn again with the same paint (sprites, the night sheet, text, particles of one colour)
 // keep their ready texels: one kept rectangle per image region and paint.
 struct Kept {
-    std::vector<std::uint32_t> px;
+    std::unique_ptr<std::uint32_t[]> px; // not cleared first: every texel is written when made
+    std::size_t words = 0;
     bool opaque = false;    // every ready texel has alpha 255
     double reach = 0;       // how far from the middle its ready ink reaches
     std::uint64_t used = 0; // the last list that drew it
@@ -110,7 +112,7 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     auto it = ks.map.find(key);
     if (it != ks.map.end()) {
         it->second.used = l.gen;
-        return {it->second.px.data(), src.w, 0, 0, true, it->second.opaque, it->second.reach};
+        return {it->second.px.get(), src.w, 0, 0, true, it->second.opaque, it->second.reach};
     }
     const Source straight{img.px.data(), img.w, src.x, src.y, false};
     const std::size_t words = std::size_t(src.w) * std::size_t(src.h);
@@ -139,7 +141,7 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
         flush_list();
         for (auto k = ks.map.begin(); k != ks.map.end();)
             if (k->second.used + 1 < now)
-                ks.words -= k->second.px.size(), k = ks.map.erase(k);
+                ks.words -= k->second.words, k = ks.map.erase(k);
             else
                 ++k;
         if (ks.words + words > kKeptWordsMax) ks.map.clear(), ks.words = 0;
@@ -147,10 +149,11 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     Kept& k = ks.map[key];
     k.used = l.gen;
     ks.words += words;
-    k.px.resize(words);
-    const Made made = make_ready(img, src, p, k.px.data());
+    k.px.reset(new std::uint32_t[words]);
+    k.words = words;
+    const Made made = make_ready(img, src, p, k.px.get());
     k.opaque = made.opaque, k.reach = made.reach;
-    return {k.px.data(), src.w, 0, 0, true, k.opaque, k.reach};
+    return {k.px.get(), src.w, 0, 0, true, k.opaque, k.reach};
 }
 
 double ink_reach(const Image& img, SrcRect src) {
