@@ -38,23 +38,7 @@ struct KeptHash {
                std::size_t(std::uint64_t(k.paint) * 0xC2B2AE3D27D4EB4Full);
     }
 };
-struct KeptStore {
-    std::unordered_map<KeptKey, Kept, KeptHash> map;
-    // Regions and paints drawn before, and the list they were last drawn in.
-    std::unordered_map<KeptKey, std::uint64_t, KeptHash> seen;
-    // Ready texels made for one list alone, and which list.
-    std::unordered_map<KeptKey, Source, KeptHash> made;
-    std::uint64_t made_in = 0;
-    std::size_t words = 0;
-};
-KeptStore& kept() {
-    static KeptStore k;
-    return k;
-}
-constexpr std::size_t kKeptWordsMax = std::size_t(16) << 20; // 64 MB of ready texels at most
-
-// How far from the middle of an image region its ink reaches (texels of alpha above 0, corners
-// included), in texels; measured once per region.
+// An image region, whatever its paint.
 struct InkKey {
     std::uint64_t id;
     int x, y, w, h;
@@ -67,6 +51,25 @@ struct InkHash {
                std::size_t(unsigned(k.w) * 83492791u ^ unsigned(k.h));
     }
 };
+struct KeptStore {
+    std::unordered_map<KeptKey, Kept, KeptHash> map;
+    // Regions and paints drawn before, and the list they were last drawn in.
+    std::unordered_map<KeptKey, std::uint64_t, KeptHash> seen;
+    // Ready texels made for one list alone, and which list.
+    std::unordered_map<KeptKey, Source, KeptHash> made;
+    std::uint64_t made_in = 0;
+    std::size_t words = 0;
+    // The paint a big region was last kept in: a sheet whose tint drifts gets its next copy made
+    // in the memory of the one before.
+    std::unordered_map<InkKey, KeptKey, InkHash> last_paint;
+};
+constexpr std::size_t kReuseWordsMin = std::size_t(1) << 16;
+KeptStore& kept() {
+    static KeptStore k;
+    return k;
+}
+constexpr std::size_t kKeptWordsMax = std::size_t(16) << 20; // 64 MB of ready texels at most
+
 // How far from the middle of a w x h block of texels those with some bit of `ink` set reach, corners
 // included, in texels. In each row the farthest such texel is its first or its last.
 double reach_of(const std::uint32_t* px, std::size_t stride, int w, int h, std::uint32_t ink) {
@@ -146,10 +149,23 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
                 ++k;
         if (ks.words + words > kKeptWordsMax) ks.map.clear(), ks.words = 0;
     }
+    std::unique_ptr<std::uint32_t[]> memory;
+    if (words >= kReuseWordsMin) {
+        auto [last, fresh_region] =
+            ks.last_paint.try_emplace(InkKey{img.id, src.x, src.y, src.w, src.h}, key);
+        // Unless a waiting draw reads it.
+        if (auto old = fresh_region ? ks.map.end() : ks.map.find(last->second);
+            old != ks.map.end() && old->second.used != l.gen) {
+            memory = std::move(old->second.px);
+            ks.words -= old->second.words;
+            ks.map.erase(old);
+        }
+        last->second = key;
+    }
     Kept& k = ks.map[key];
     k.used = l.gen;
     ks.words += words;
-    k.px.reset(new std::uint32_t[words]);
+    k.px = memory ? std::move(memory) : std::unique_ptr<std::uint32_t[]>(new std::uint32_t[words]);
     k.words = words;
     const Made made = make_ready(img, src, p, k.px.get());
     k.opaque = made.opaque, k.reach = made.reach;
@@ -168,6 +184,7 @@ void forget_kept() {
     kept().map.clear();
     kept().seen.clear();
     kept().made.clear();
+    kept().last_paint.clear();
     kept().words = 0;
 }
 
