@@ -101,6 +101,11 @@ std::size_t add_table(const std::vector<int>& t) {
 // fixed-point stepping from the middle of the first pixel, mirrored inside the box when flipped.
 void sample_map(std::vector<int>& map, int from, int src_n, int n, bool flip) {
     map.resize(std::size_t(n));
+    if (n == src_n) {
+        // Unscaled: one texel a pixel, in order or mirrored.
+        for (int i = 0; i < n; ++i) map[std::size_t(i)] = from + (flip ? n - 1 - i : i);
+        return;
+    }
     const std::uint64_t inc = (std::uint64_t(src_n) << 16) / std::uint64_t(n);
     for (int i = 0; i < n; ++i) {
         int k = flip ? n - 1 - i : i;
@@ -137,14 +142,16 @@ void work_line(const Canvas& c, const Draw& d, int y0, int y1) {
 void work_blit(const Canvas& c, const Draw& d, int y0, int y1) {
     const DrawList& l = list();
     const int n = d.x1 - d.x0;
-    const int* rows = l.tables.data() + d.rows;
+    const bool straight_rows = d.rows == kStraight;
+    const int* rows = straight_rows ? nullptr : l.tables.data() + d.rows;
     const Source& s = d.s;
+    auto src_row = [&](int y) { return straight_rows ? s.y0 + (y - d.at_y) : rows[y - d.at_y]; };
     std::uint32_t* buf = scratch(std::size_t(n));
-    if (d.cols == std::size_t(-1)) {
+    if (d.cols == kStraight) {
         // Unscaled columns: each canvas row takes a straight run of source texels.
         for (int y = y0; y < y1; ++y) {
             const std::uint32_t* run =
-                s.px + std::size_t(rows[y - d.at_y]) * std::size_t(s.stride) + s.x0 + (d.x0 - d.at_x);
+                s.px + std::size_t(src_row(y)) * std::size_t(s.stride) + s.x0 + (d.x0 - d.at_x);
             if (s.ready) {
                 blend(c.row(y) + d.x0, run, n, d.p.add);
             } else {
@@ -156,7 +163,7 @@ void work_blit(const Canvas& c, const Draw& d, int y0, int y1) {
     }
     const int* col = l.tables.data() + d.cols + (d.x0 - d.at_x);
     for (int y = y0; y < y1; ++y) {
-        const std::uint32_t* row = s.px + std::size_t(rows[y - d.at_y]) * std::size_t(s.stride);
+        const std::uint32_t* row = s.px + std::size_t(src_row(y)) * std::size_t(s.stride);
         for (int i = 0; i < n; ++i) buf[i] = row[col[i]];
         blend_run(c.row(y) + d.x0, buf, n, s, d.p);
     }
@@ -241,13 +248,13 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
     // An opaque picture over the whole canvas (the ground) hides everything drawn before it.
     if (s.opaque && !p.add && x0 == 0 && y0 == 0 && x1 == c.w && y1 == c.h) drop_waiting(c, false);
     thread_local std::vector<int> rows, cols;
-    sample_map(rows, s.y0, src.h, at.h, at.flip_y);
-    const bool straight_cols = at.w == src.w && !at.flip_x;
+    const bool straight_rows = at.h == src.h && !at.flip_y, straight_cols = at.w == src.w && !at.flip_x;
+    if (!straight_rows) sample_map(rows, s.y0, src.h, at.h, at.flip_y);
     if (!straight_cols) sample_map(cols, s.x0, src.w, at.w, at.flip_x);
     Draw& d = add_draw(c, Kind::Blit, y0, y1, (long long)(x1 - x0) * (y1 - y0));
     d.x0 = x0, d.x1 = x1, d.s = s, d.p = p, d.at_x = at.x, d.at_y = at.y;
-    d.rows = add_table(rows);
-    d.cols = straight_cols ? std::size_t(-1) : add_table(cols);
+    d.rows = straight_rows ? kStraight : add_table(rows);
+    d.cols = straight_cols ? kStraight : add_table(cols);
 }
 
 void comp_fill_rect(const Canvas& c, int x, int y, int w, int h, Paint p) {

@@ -33,7 +33,7 @@ struct Draw {
     Paint p;
     std::uint32_t texel;    // ready flat colour (fill and line)
     int at_x, at_y;         // the placed box's corner
-    std::size_t rows, cols; // sampling tables in the list's table store
+    std::size_t rows, cols; // sampling tables in the list's table store, or kStraight
     // Turned blits: the extent's corner on the canvas and its size, the quarter turn (or -1), the
     // stepping and the start of each traced row, and where traced pixels find their texels.
     int left, top, ew, eh, q, icos, isin, fcx, fcy, bw, bh;
@@ -73,6 +73,8 @@ struct DrawList {
 DrawList& list();
 
 constexpr int kBandRows = 16;
+// A blit's rows or columns taken one texel a pixel, in order: no table needed.
+constexpr std::size_t kStraight = std::size_t(-1);
 
 // Finishes every waiting draw.
 void flush_list();
