@@ -1,11 +1,13 @@
 // The compositor's sources: ready (tinted, alpha-weighted) copies of images kept for images drawn
 // again in the same paint, and how far an image's ink reaches.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
 
+#include "band_pool.h"
 #include "compositor_list.h"
 
 namespace rt::comp {
@@ -88,18 +90,35 @@ double reach_of(const std::uint32_t* px, std::size_t stride, int w, int h, std::
     return std::sqrt(r2);
 }
 
+constexpr std::size_t kSharedWordsMin = std::size_t(1) << 16;
+
 struct Made {
     bool opaque;  // every texel came out with alpha 255
     double reach; // how far its ready ink (texels not 0) reaches
 };
 // Makes rows of `src` ready into `out`, `src.w` words a row.
 Made make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
+    // Rows [y0, y1), the alpha bits they all share.
+    auto rows = [&](int y0, int y1) {
+        std::uint32_t all = 0xFF000000u;
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t* row = out + std::size_t(y) * std::size_t(src.w);
+            std::memcpy(row, img.row(src.y + y) + src.x, std::size_t(src.w) * 4);
+            ready_run(row, src.w, p);
+            for (int x = 0; x < src.w; ++x) all &= row[x];
+        }
+        return all;
+    };
     std::uint32_t all = 0xFF000000u;
-    for (int y = 0; y < src.h; ++y) {
-        std::uint32_t* row = out + std::size_t(y) * std::size_t(src.w);
-        std::memcpy(row, img.row(src.y + y) + src.x, std::size_t(src.w) * 4);
-        ready_run(row, src.w, p);
-        for (int x = 0; x < src.w; ++x) all &= row[x];
+    if (std::size_t(src.w) * std::size_t(src.h) < kSharedWordsMin || bands_threads() == 1) {
+        all = rows(0, src.h);
+    } else {
+        // A big sheet (the night's, whenever its tint moves) is made by the band threads together.
+        constexpr int kParts = 32;
+        std::array<std::uint32_t, kParts> part{};
+        bands_run(kParts,
+                  [&](int i) { part[std::size_t(i)] = rows(src.h * i / kParts, src.h * (i + 1) / kParts); });
+        for (std::uint32_t a : part) all &= a;
     }
     const bool opaque = (all >> 24) == 255;
     return {opaque, opaque ? std::hypot(src.w / 2.0, src.h / 2.0)
