@@ -26,22 +26,7 @@ struct NightScene {
     std::vector<int> kinds;
 
     bool start(std::string& error) {
-        global = Globals{};
-        rt::ds_reset_all();
-        rt::particles_reset_all();
-        rt::force_seed(true, 9);
-        rt::engine_begin(room_farm);
-        for (int i = 0; i < 5; ++i) rt::engine_step();
-        if (rt::room() != room_farm || !rt::first<obj_levelcontroller>()) {
-            error = "the farm did not start";
-            return false;
-        }
-        for (const char* k : kAlienKinds)
-            if (int t = rt::objects().find(k); t >= 0) kinds.push_back(t);
-        if (kinds.empty()) {
-            error = "no alien objects registered";
-            return false;
-        }
+        if (!benchgame::start_farm_scene(9, kAlienKinds, kinds, error)) return false;
         top_up();
         return true;
     }

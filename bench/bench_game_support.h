@@ -17,10 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "game/assets.h"
+#include "game/flow/globals.h"
+#include "game/flow/levelcontroller.h"
 #include "game/game.h"
 #include "runtime/app.h"
 #include "runtime/audio.h"
+#include "runtime/ds.h"
 #include "runtime/font.h"
+#include "runtime/maths.h"
+#include "runtime/particles.h"
 #include "runtime/sprite.h"
 #include "runtime/world.h"
 #include "tests/test_faults_data.h"
@@ -110,6 +116,30 @@ inline void report(benchmark::State& state, const char* unit, double figure, dou
     state.SetLabel(std::string(upper ? "target < " : "target >= ") + std::to_string(int(target)) + " " +
                    unit + ((upper ? figure < target : figure >= target) ? " (met)" : " (MISSED)") +
                    (extra.empty() ? "" : "; " + extra));
+}
+
+// The farm at night for a scene benchmark: a fresh game on `seed`, a few steps in, and the object
+// types of the alien kinds named (those registered). False, with the reason, when it cannot start.
+template <std::size_t N>
+bool start_farm_scene(unsigned seed, const char* const (&alien_kinds)[N], std::vector<int>& kinds,
+                      std::string& error) {
+    global = Globals{};
+    rt::ds_reset_all();
+    rt::particles_reset_all();
+    rt::force_seed(true, seed);
+    rt::engine_begin(room_farm);
+    for (int i = 0; i < 5; ++i) rt::engine_step();
+    if (rt::room() != room_farm || !rt::first<obj_levelcontroller>()) {
+        error = "the farm did not start";
+        return false;
+    }
+    for (const char* k : alien_kinds)
+        if (int t = rt::objects().find(k); t >= 0) kinds.push_back(t);
+    if (kinds.empty()) {
+        error = "no alien objects registered";
+        return false;
+    }
+    return true;
 }
 
 } // namespace benchgame
