@@ -6,12 +6,14 @@
 #include <SDL2/SDL_image.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "game/flow/levelcontroller.h"
 #include "game/presentation/drawcontroller.h"
 #include "game/world/par_gameobject.h"
+#include "test_files.h"
 #include "test_world_fixture.h"
 
 namespace {
@@ -82,7 +84,9 @@ class Screenshot : public worldtest::WorldTest {
         WorldTest::SetUp();
         rt::world_shutdown();
         std::string err;
-        const std::string dir = ::testing::TempDir();
+        // A folder of this process's own: the fixture's tests run side by side.
+        dir = scratch_file("na_screenshot_", "sprites");
+        std::filesystem::create_directories(dir);
         ASSERT_TRUE(write_sprites(dir, err)) << err;
         ASSERT_TRUE(rt::sprites_load(dir + "/sprites.manifest", sprite_names(), err)) << err;
         auto room = worldtest::farm_room();
@@ -97,7 +101,9 @@ class Screenshot : public worldtest::WorldTest {
         std::string err;
         rt::draw_close();
         WorldTest::TearDown();
+        std::filesystem::remove_all(dir);
     }
+    std::string dir;
     t_block* block(double x, double y, int spr, double z = 0) {
         auto* b = make<t_block>(x, y);
         b->sprite_index = spr;
@@ -130,8 +136,6 @@ TEST_F(Screenshot, NightSheetTintsTheGroundAndObjectsOverlapByDepth) {
     auto* jumper = block(380, 320, spr_sellbox, 40);
     jumper->hasShadow = 1;
     rt::world_draw();
-    IMG_SavePNG(const_cast<SDL_Surface*>(rt::draw_frame()),
-                (::testing::TempDir() + "/night_farm.png").c_str());
 
     // Ground: (0, 0, 96) over (120, 100, 80) at half opacity.
     expect_near(at(100, 450), {60, 50, 88}, 3, "ground");
