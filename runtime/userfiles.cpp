@@ -128,6 +128,13 @@ bool read_number(const std::string& text, double& out) {
     return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
 }
 
+bool read_number_in(const std::string& text, double lo, double hi, double& out) {
+    double d = 0;
+    if (!read_number(text, d) || d < lo || d > hi) return false;
+    out = d;
+    return true;
+}
+
 void userfiles_set_writable(bool on) { g_writable = on; }
 bool userfiles_writable() { return g_writable; }
 

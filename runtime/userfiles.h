@@ -27,6 +27,8 @@ bool parse_key_values(const std::string& text, KeyValues& out, std::string& why)
 std::string exact_number(double v);
 // A whole text as a number (nothing else on it, finite); false otherwise.
 bool read_number(const std::string& text, double& out);
+// The same, and only a number from `lo` to `hi`; `out` is left alone otherwise.
+bool read_number_in(const std::string& text, double lo, double hi, double& out);
 
 // Whether this run may write the player's files: not when a script (--input) or the built-in
 // player (--autoplay) plays, so replays and demos leave them alone. Off until the program says so.

@@ -21,13 +21,6 @@ State& st() {
 
 std::string path() { return rt::userfile_path(rt::UserDir::Data, "best.ini"); }
 
-bool read_count(const std::string& v, double& out, double max) {
-    double d = 0;
-    if (!rt::read_number(v, d) || d < 0 || d > max) return false;
-    out = d;
-    return true;
-}
-
 } // namespace
 
 bool best_results_parse(const std::string& text, BestResults& out, std::string& why) {
@@ -37,9 +30,9 @@ bool best_results_parse(const std::string& text, BestResults& out, std::string& 
     for (const auto& [key, value] : kv) {
         bool ok = true;
         if (key == "furthest_day")
-            ok = read_count(value, b.furthestDay, 6) && b.furthestDay == std::floor(b.furthestDay);
+            ok = rt::read_number_in(value, 0, 6, b.furthestDay) && b.furthestDay == std::floor(b.furthestDay);
         else if (key == "best_paycheck")
-            ok = read_count(value, b.bestPaycheck, 1e12);
+            ok = rt::read_number_in(value, 0, 1e12, b.bestPaycheck);
         if (!ok) {
             why = key + " = " + value + " is not a value it can take";
             return false;

@@ -25,13 +25,6 @@ State& st() {
 
 std::string path() { return rt::userfile_path(rt::UserDir::Config, "settings.ini"); }
 
-bool read_volume(const std::string& v, double& out) {
-    double d = 0;
-    if (!rt::read_number(v, d) || d < 0 || d > kVolumeMax) return false;
-    out = d;
-    return true;
-}
-
 bool read_bool(const std::string& v, bool& out) {
     if (v == "yes" || v == "true" || v == "on" || v == "1") return out = true, true;
     if (v == "no" || v == "false" || v == "off" || v == "0") return out = false, true;
@@ -56,9 +49,9 @@ bool settings_parse(const std::string& text, Settings& out, std::string& why) {
     for (const auto& [key, value] : kv) {
         bool ok = true;
         if (key == "music_volume")
-            ok = read_volume(value, s.volumeMusic);
+            ok = rt::read_number_in(value, 0, kVolumeMax, s.volumeMusic);
         else if (key == "effects_volume")
-            ok = read_volume(value, s.volumeSFX);
+            ok = rt::read_number_in(value, 0, kVolumeMax, s.volumeSFX);
         else if (key == "fullscreen")
             ok = read_bool(value, s.fullscreen);
         else if (key == "scale")
