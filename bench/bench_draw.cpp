@@ -76,10 +76,7 @@ void BM_NightStep(benchmark::State& state) {
     rt::draw_set_output(drawn);
     double total_ms = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        rt::engine_step();
-        if (drawn) benchmark::DoNotOptimize(rt::draw_frame()); // the frame finished, as a window shows it
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        const double ms = benchgame::timed_step_ms(drawn);
         state.SetIterationTime(ms / 1000);
         total_ms += ms;
         scene.top_up();

@@ -23,6 +23,7 @@
 #include "game/game.h"
 #include "runtime/app.h"
 #include "runtime/audio.h"
+#include "runtime/draw.h"
 #include "runtime/ds.h"
 #include "runtime/font.h"
 #include "runtime/maths.h"
@@ -116,6 +117,15 @@ inline void report(benchmark::State& state, const char* unit, double figure, dou
     state.SetLabel(std::string(upper ? "target < " : "target >= ") + std::to_string(int(target)) + " " +
                    unit + ((upper ? figure < target : figure >= target) ? " (met)" : " (MISSED)") +
                    (extra.empty() ? "" : "; " + extra));
+}
+
+// One timed step of a scene benchmark, in ms: the step and, when drawn, the frame finished as a
+// window shows it.
+inline double timed_step_ms(bool drawn) {
+    const auto t0 = std::chrono::steady_clock::now();
+    rt::engine_step();
+    if (drawn) benchmark::DoNotOptimize(rt::draw_frame());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // The farm at night for a scene benchmark: a fresh game on `seed`, a few steps in, and the object
