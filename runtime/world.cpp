@@ -119,39 +119,11 @@ void world_step() {
     next_phase();
     each_live([](Instance& i) { i.begin_step(); });
     next_phase();
-    each_live([](Instance& i) {
-        if (!i.alarm.maybe_on) return; // most instances never set an alarm
-        for (int a = 0; a < 12 && !i.dead; ++a) {
-            double& al = i.alarm.v[std::size_t(a)];
-            if (al <= -1) continue; // off, the common case: trunc stays below 0
-            double v = std::trunc(al);
-            if (v < 0) continue;
-            v -= 1;
-            al = v;
-            if (v == 0) i.alarm_event(a);
-        }
-        i.alarm.settle();
-    });
+    each_live(tick_alarms);
     next_phase();
-    int keys[kKeyCount];
-    int nkeys = input_pressed_keys(keys, kKeyCount);
-    for (int k = 0; k < nkeys; ++k)
-        each_live([&](Instance& i) {
-            if (keyboard_check_pressed(keys[k])) i.key_press(keys[k]);
-        });
+    deliver_key_presses([](auto&& fn) { each_live(fn); });
     next_phase();
-    if (mouse_check_button_pressed(mb_left)) {
-        double mx = mouse_x(), my = mouse_y();
-        each_live([&](Instance& i) {
-            Box b;
-            if (mouse_check_button_pressed(mb_left) && instance_bbox(i, b) && mx >= b.l && mx < b.r &&
-                my >= b.t && my < b.b)
-                i.left_pressed();
-        });
-        each_live([](Instance& i) {
-            if (mouse_check_button_pressed(mb_left)) i.global_left_pressed();
-        });
-    }
+    deliver_left_press([](auto&& fn) { each_live(fn); });
     if (mouse_check_button_pressed(mb_middle))
         each_live([](Instance& i) {
             if (mouse_check_button_pressed(mb_middle)) i.global_middle_pressed();

@@ -2,6 +2,7 @@
 // queries.
 #pragma once
 
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "broad_phase.h"
+#include "input.h"
 #include "world.h"
 
 namespace rt {
@@ -77,6 +79,46 @@ struct World {
 // every event and every query.
 extern World the_world;
 inline World& world() { return the_world; }
+
+// Event deliveries the running and the paused step share; `each` walks the instances the step
+// runs (and keeps its phases).
+// An instance's alarms count down by one; an alarm reaching 0 fires.
+inline void tick_alarms(Instance& i) {
+    if (!i.alarm.maybe_on) return; // most instances never set an alarm
+    for (int a = 0; a < 12 && !i.dead; ++a) {
+        double& al = i.alarm.v[std::size_t(a)];
+        if (al <= -1) continue; // off, the common case: trunc stays below 0
+        double v = std::trunc(al);
+        if (v < 0) continue;
+        v -= 1;
+        al = v;
+        if (v == 0) i.alarm_event(a);
+    }
+    i.alarm.settle();
+}
+// Key Press events, one pass per key pressed this step.
+template <class Each> void deliver_key_presses(Each&& each) {
+    int keys[kKeyCount];
+    const int nkeys = input_pressed_keys(keys, kKeyCount);
+    for (int k = 0; k < nkeys; ++k)
+        each([&](Instance& i) {
+            if (keyboard_check_pressed(keys[k])) i.key_press(keys[k]);
+        });
+}
+// A left click: Left Pressed on the instances under the pointer, then Global Left Pressed.
+template <class Each> void deliver_left_press(Each&& each) {
+    if (!mouse_check_button_pressed(mb_left)) return;
+    const double mx = mouse_x(), my = mouse_y();
+    each([&](Instance& i) {
+        Box b;
+        if (mouse_check_button_pressed(mb_left) && instance_bbox(i, b) && mx >= b.l && mx < b.r &&
+            my >= b.t && my < b.b)
+            i.left_pressed();
+    });
+    each([](Instance& i) {
+        if (mouse_check_button_pressed(mb_left)) i.global_left_pressed();
+    });
+}
 
 // The step and the frame while the world is paused (world_pause.cpp).
 void world_paused_step();

@@ -38,33 +38,9 @@ bool world_pause_pending() { return world().pause_request >= 0; }
 // The phases of a step for the running instances only: no animation, motion or particles.
 void world_paused_step() {
     each_running([](Instance& i) { i.begin_step(); });
-    each_running([](Instance& i) {
-        for (int a = 0; a < 12 && !i.dead; ++a) {
-            double v = std::trunc(i.alarm[std::size_t(a)]);
-            if (v < 0) continue;
-            v -= 1;
-            i.alarm[std::size_t(a)] = v;
-            if (v == 0) i.alarm_event(a);
-        }
-    });
-    int keys[kKeyCount];
-    int nkeys = input_pressed_keys(keys, kKeyCount);
-    for (int k = 0; k < nkeys; ++k)
-        each_running([&](Instance& i) {
-            if (keyboard_check_pressed(keys[k])) i.key_press(keys[k]);
-        });
-    if (mouse_check_button_pressed(mb_left)) {
-        double mx = mouse_x(), my = mouse_y();
-        each_running([&](Instance& i) {
-            Box b;
-            if (mouse_check_button_pressed(mb_left) && instance_bbox(i, b) && mx >= b.l && mx < b.r &&
-                my >= b.t && my < b.b)
-                i.left_pressed();
-        });
-        each_running([](Instance& i) {
-            if (mouse_check_button_pressed(mb_left)) i.global_left_pressed();
-        });
-    }
+    each_running(tick_alarms);
+    deliver_key_presses([](auto&& fn) { each_running(fn); });
+    deliver_left_press([](auto&& fn) { each_running(fn); });
     each_running([](Instance& i) { i.step(); });
     each_running([](Instance& i) { i.end_step(); });
 }
