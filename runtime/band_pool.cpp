@@ -49,18 +49,20 @@ class Pool {
             ++round_;
         }
         wake_.notify_all();
-        const int mine = take(work);
+        const int mine = take(work, bands);
         std::unique_lock<std::mutex> lock(m_);
         done_ += mine;
-        finished_.wait(lock, [&] { return done_ == bands_; });
+        // Every helper that joined this round must be out of it before the work (the caller's) dies
+        // and the next round resets the band counter.
+        finished_.wait(lock, [&] { return done_ == bands_ && joined_ == 0; });
         work_ = nullptr;
     }
 
   private:
     // Works bands until none is left; returns how many this thread did.
-    int take(const std::function<void(int)>& work) {
+    int take(const std::function<void(int)>& work, int bands) {
         int n = 0;
-        for (int b; (b = next_.fetch_add(1)) < bands_; ++n) work(b);
+        for (int b; (b = next_.fetch_add(1)) < bands; ++n) work(b);
         return n;
     }
     void serve() {
@@ -70,12 +72,17 @@ class Pool {
             wake_.wait(lock, [&] { return quit_ || round_ != seen; });
             if (quit_) return;
             seen = round_;
+            // A helper that wakes after its round ended finds no work and sleeps again.
             const std::function<void(int)>* work = work_;
+            if (!work) continue;
+            const int bands = bands_;
+            ++joined_;
             lock.unlock();
-            const int n = work ? take(*work) : 0;
+            const int n = take(*work, bands);
             lock.lock();
             done_ += n;
-            if (done_ == bands_) finished_.notify_one();
+            --joined_;
+            if (done_ == bands_ && joined_ == 0) finished_.notify_one();
         }
     }
 
@@ -83,7 +90,7 @@ class Pool {
     std::mutex m_;
     std::condition_variable wake_, finished_;
     const std::function<void(int)>* work_ = nullptr;
-    int bands_ = 0, done_ = 0;
+    int bands_ = 0, done_ = 0, joined_ = 0;
     std::atomic<int> next_{0};
     unsigned long long round_ = 0;
     bool quit_ = false;
