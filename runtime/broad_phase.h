@@ -45,13 +45,19 @@ struct FamilyGrid {
     void build(const std::vector<Instance*>& members, int w, int h, bool one_cell);
     // Whether the grid still holds exactly these members with their current boxes.
     bool still_matches(const std::vector<Instance*>& members, int w, int h) const;
-    int cell_x(double x) const { return std::clamp(int(std::floor(x / kCell)), 0, cols - 1); }
-    int cell_y(double y) const { return std::clamp(int(std::floor(y / kCell)), 0, rows - 1); }
-    // Calls fn(instance) for every member whose box at the build, widened by kMove, meets the area,
-    // and for every member that joined since; an instance may be offered more than once.
+    // The cell holding v, the edge cells for anything beyond them; by a product and a truncation
+    // rather than a division and a floor, the same way for the build and for every query.
+    static int cell_of(double v, int n) {
+        return int(std::min(double(n - 1), std::max(0.0, v * (1 / kCell))));
+    }
+    int cell_x(double x) const { return cell_of(x, cols); }
+    int cell_y(double y) const { return cell_of(y, rows); }
+    // Calls fn(instance) for every member but `skip` whose box at the build, widened by kMove, meets
+    // the area, and for every member that joined since; an instance may be offered more than once.
     // The box tests of a row are gathered without a branch per entry, as in a large crowd their
     // outcomes follow no pattern the processor could learn; the gathered ones are offered after.
-    template <class F> void visit(double l, double t, double r, double b, F&& fn) const {
+    template <class F>
+    void visit(double l, double t, double r, double b, const Instance* skip, F&& fn) const {
         l -= kMove, t -= kMove, r += kMove, b += kMove;
         const int x0 = cell_x(l), x1 = cell_x(r), y0 = cell_y(t), y1 = cell_y(b);
         // Every row's first entries are asked for at once, so their trips to memory overlap.
@@ -66,7 +72,7 @@ struct FamilyGrid {
             const Entry* const end = items.data() + start[std::size_t(row + x1 + 1)];
             for (; en < end; ++en) {
                 found[n] = en->in;
-                n += (en->l <= r) & (l <= en->r) & (en->t <= b) & (t <= en->b);
+                n += (en->l <= r) & (l <= en->r) & (en->t <= b) & (t <= en->b) & (en->in != skip);
                 // The instance to be tested next is fetched while the rest of the rows are read.
                 __builtin_prefetch(found[n > 0 ? n - 1 : 0]);
                 if (n == kBatch) {

@@ -3,6 +3,7 @@
 // oracle.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "mask_box.h"
 #include "sprite.h"
@@ -50,8 +51,13 @@ bool instance_bbox_at(const Instance& in, double x, double y, Box& out) {
 
 bool instance_bbox(const Instance& in, Box& out) { return box_now(in, out); }
 
-static bool overlap(const Box& a, const Box& b) { return a.l < b.r && b.l < a.r && a.t < b.b && b.t < a.b; }
-static bool contains(const Box& b, double x, double y) { return x >= b.l && x < b.r && y >= b.t && y < b.b; }
+// Without a branch per edge: a crowd's tests pass and fail in no pattern.
+static bool overlap(const Box& a, const Box& b) {
+    return (a.l < b.r) & (b.l < a.r) & (a.t < b.b) & (b.t < a.b);
+}
+static bool contains(const Box& b, double x, double y) {
+    return (x >= b.l) & (x < b.r) & (y >= b.t) & (y < b.b);
+}
 
 static bool matches(const Instance& in, int id_or_object) {
     if (in.dead) return false;
@@ -65,7 +71,8 @@ static bool matches(const Instance& in, int id_or_object) {
 // The first match in creation order (lowest id), as the scanning oracle finds it. A small family's
 // members and its flat list are in creation order, so the first hit is the answer; a large family's
 // grid offers the few candidates near the area, and the lowest id wins.
-template <class Test> static Instance* first_match(const Box& area, int id_or_object, Test&& test) {
+template <class Test>
+static Instance* first_match(const Box& area, int id_or_object, const Instance* self, Test&& test) {
     World& w = world();
     if (id_or_object >= kFirstInstanceId) {
         Instance* in = find(id_or_object);
@@ -89,9 +96,14 @@ template <class Test> static Instance* first_match(const Box& area, int id_or_ob
     if (g->flat)
         return g->first_in_order(area.l, area.t, area.r, area.b,
                                  [&](Instance* in) { return !in->dead && test(*in); });
+    // Every candidate is tested in full and the lowest id kept without a branch on the outcome: in a
+    // large crowd which candidate passes follows no pattern the processor could learn.
     Instance* best = nullptr;
-    g->visit(area.l, area.t, area.r, area.b, [&](Instance* in) {
-        if ((!best || in->id < best->id) && !in->dead && test(*in)) best = in;
+    int best_id = std::numeric_limits<int>::max();
+    g->visit(area.l, area.t, area.r, area.b, self, [&](Instance* in) {
+        const bool better = (!in->dead & test(*in)) & (in->id < best_id);
+        best = better ? in : best;
+        best_id = better ? in->id : best_id;
     });
     return best;
 }
@@ -99,9 +111,9 @@ template <class Test> static Instance* first_match(const Box& area, int id_or_ob
 Instance* instance_place(const Instance& self, double x, double y, int id_or_object) {
     Box me;
     if (!instance_bbox_at(self, x, y, me)) return nullptr;
-    return first_match(me, id_or_object, [&](const Instance& o) {
+    return first_match(me, id_or_object, &self, [&](const Instance& o) {
         Box ob;
-        return &o != &self && box_now(o, ob) && overlap(me, ob);
+        return (&o != &self) & box_now(o, ob) && overlap(me, ob);
     });
 }
 
@@ -110,7 +122,7 @@ bool place_meeting(const Instance& self, double x, double y, int id_or_object) {
 }
 
 Instance* instance_position(double x, double y, int id_or_object) {
-    return first_match(Box{x, y, x, y}, id_or_object, [&](const Instance& o) {
+    return first_match(Box{x, y, x, y}, id_or_object, nullptr, [&](const Instance& o) {
         Box ob;
         return box_now(o, ob) && contains(ob, x, y);
     });

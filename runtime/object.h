@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "core.h"
+#include "instance_pool.h"
 
 namespace rt {
 
@@ -104,6 +106,11 @@ inline ObjectRegistry& objects() {
 struct alignas(64) Instance {
     inline static int type = -1;
     virtual ~Instance() = default;
+    // Instances of a size are packed together (instance_pool.h).
+    static void* operator new(std::size_t size, std::align_val_t) { return instance_memory_take(size); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t) {
+        instance_memory_give(p, size);
+    }
     virtual const char* type_name() const { return "Instance"; }
 
     // The fields every event phase, collision test and frame reads come first, so they fill the

@@ -31,6 +31,9 @@ template <class F> void each_live(F&& fn) {
     std::size_t n = w.instances.size();
     for (std::size_t i = 0; i < n; ++i) {
         Instance* in = w.instances[i].get();
+        // The instance a few places on is fetched while this one's event runs: a large crowd
+        // doesn't stay in the cache from one phase to the next.
+        if (i + 4 < n) __builtin_prefetch(w.instances[i + 4].get());
         if (!in->dead) fn(*in);
     }
 }
