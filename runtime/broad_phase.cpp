@@ -9,52 +9,51 @@
 namespace rt {
 
 // Count per cell, prefix sums, then fill; the vectors keep their capacity from build to build.
+// Counting into the slot two on lets the fill use the slot one on as its cursor, which ends as the
+// next cell's start: no copy of the starts is needed.
 void FamilyGrid::build(const std::vector<Instance*>& members, int w, int h, bool one_cell) {
     flat = one_cell;
     cols = flat ? 1 : std::max(1, int(std::ceil(w / kCell)));
     rows = flat ? 1 : std::max(1, int(std::ceil(h / kCell)));
-    start.assign(std::size_t(cols * rows + 1), 0);
+    start.assign(std::size_t(cols * rows + 2), 0);
     extra.clear();
-    spans.clear();
-    built_members.assign(members.begin(), members.end());
     built_boxes.resize(members.size());
     built_w = w, built_h = h;
     Box b;
     for (std::size_t m = 0; m < members.size(); ++m) {
         Instance* i = members[m];
-        built_boxes[m].in = nullptr;
-        if (i->dead || !box_now(*i, b)) continue;
+        if (i->dead || !box_now(*i, b)) {
+            built_boxes[m] = {kNone, kNone, kNone, kNone, i};
+            continue;
+        }
         built_boxes[m] = {b.l, b.t, b.r, b.b, i};
         // Boxes far outside the room land in the edge cells, so they are still found there.
-        int x0 = cell_x(b.l), x1 = cell_x(b.r), y0 = cell_y(b.t), y1 = cell_y(b.b);
-        spans.insert(spans.end(), {x0, x1, y0, y1});
+        const int x0 = cell_x(b.l), x1 = cell_x(b.r), y0 = cell_y(b.t), y1 = cell_y(b.b);
         for (int cy = y0; cy <= y1; ++cy)
-            for (int cx = x0; cx <= x1; ++cx) ++start[std::size_t(cy * cols + cx + 1)];
+            for (int cx = x0; cx <= x1; ++cx) ++start[std::size_t(cy * cols + cx + 2)];
     }
-    for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
-    items.resize(std::size_t(start.back()));
-    cursor.assign(start.begin(), start.end() - 1);
-    const int* sp = spans.data();
+    for (std::size_t c = 2; c < start.size(); ++c) start[c] += start[c - 1];
+    items.resize(std::size_t(start[start.size() - 1]));
     for (const Entry& e : built_boxes) {
-        if (!e.in) continue;
-        for (int cy = sp[2]; cy <= sp[3]; ++cy)
-            for (int cx = sp[0]; cx <= sp[1]; ++cx)
-                items[std::size_t(cursor[std::size_t(cy * cols + cx)]++)] = e;
-        sp += 4;
+        if (std::isnan(e.l)) continue;
+        const int x0 = cell_x(e.l), x1 = cell_x(e.r), y0 = cell_y(e.t), y1 = cell_y(e.b);
+        for (int cy = y0; cy <= y1; ++cy)
+            for (int cx = x0; cx <= x1; ++cx)
+                items[std::size_t(start[std::size_t(cy * cols + cx + 1)]++)] = e;
     }
 }
 
 bool FamilyGrid::still_matches(const std::vector<Instance*>& members, int w, int h) const {
-    if (!reusable || w != built_w || h != built_h || members.size() != built_members.size()) return false;
+    if (!reusable || w != built_w || h != built_h || members.size() != built_boxes.size()) return false;
     Box b;
     for (std::size_t m = 0; m < members.size(); ++m) {
         Instance* i = members[m];
-        if (i != built_members[m]) return false;
         const Entry& e = built_boxes[m];
+        if (i != e.in) return false;
         // One that died since keeps its entry: every query passes over the dead.
         if (i->dead) continue;
         const bool has = box_now(*i, b);
-        if (!e.in) {
+        if (std::isnan(e.l)) {
             if (has) return false;
         } else if (!has || b.l != e.l || b.t != e.t || b.r != e.r || b.b != e.b) {
             return false;

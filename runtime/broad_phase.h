@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -34,11 +35,10 @@ struct FamilyGrid {
     std::vector<int> start;
     std::vector<Entry> items;
     std::vector<Instance*> extra; // joined the family since the build, checked by every query
-    std::vector<int> spans;       // build scratch: per boxed instance its cell range
-    std::vector<int> cursor;      // build scratch: next free slot per cell
-    // The family as it was at the build, member by member, with each one's box (in == null: none),
-    // so that a later phase can keep the grid when nothing in it moved, as plants and crates don't.
-    std::vector<Instance*> built_members;
+    // The family as it was at the build, member by member, with each one's box (kNone edges for a
+    // dead one or one without a mask), so that a later phase can keep the grid when nothing in it
+    // moved, as plants and crates don't.
+    static constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     std::vector<Entry> built_boxes;
     int built_w = 0, built_h = 0;
 
