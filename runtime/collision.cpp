@@ -96,14 +96,15 @@ static Instance* first_match(const Box& area, int id_or_object, const Instance* 
     if (g->flat)
         return g->first_in_order(area.l, area.t, area.r, area.b,
                                  [&](Instance* in) { return !in->dead && test(*in); });
-    // Every candidate is tested in full and the lowest id kept without a branch on the outcome: in a
-    // large crowd which candidate passes follows no pattern the processor could learn.
+    // A candidate that could still be the lowest id is tested in full and kept without a branch on
+    // the outcome: in a large crowd which candidate passes follows no pattern the processor could learn.
     Instance* best = nullptr;
     int best_id = std::numeric_limits<int>::max();
     g->visit(area.l, area.t, area.r, area.b, self, [&](Instance* in) {
-        const bool better = (!in->dead & test(*in)) & (in->id < best_id);
-        best = better ? in : best;
-        best_id = better ? in->id : best_id;
+        if (in->id >= best_id) return;
+        const bool ok = !in->dead & test(*in);
+        best = ok ? in : best;
+        best_id = ok ? in->id : best_id;
     });
     return best;
 }
