@@ -66,15 +66,18 @@ struct FamilyGrid {
         constexpr int kBatch = 32;
         Instance* found[kBatch];
         int n = 0;
+        const void* ahead = items.data(); // nothing to fetch yet: a line at hand
         for (int cy = y0; cy <= y1; ++cy) {
             const int row = cy * cols;
             const Entry* en = items.data() + start[std::size_t(row + x0)];
             const Entry* const end = items.data() + start[std::size_t(row + x1 + 1)];
             for (; en < end; ++en) {
                 found[n] = en->in;
-                n += (en->l <= r) & (l <= en->r) & (en->t <= b) & (t <= en->b) & (en->in != skip);
+                const bool ok = (en->l <= r) & (l <= en->r) & (en->t <= b) & (t <= en->b) & (en->in != skip);
+                n += ok;
                 // The instance to be tested next is fetched while the rest of the rows are read.
-                __builtin_prefetch(found[n > 0 ? n - 1 : 0]);
+                ahead = ok ? static_cast<const void*>(en->in) : ahead;
+                __builtin_prefetch(ahead);
                 if (n == kBatch) {
                     for (Instance* in : found) fn(in);
                     n = 0;
