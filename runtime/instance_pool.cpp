@@ -37,6 +37,12 @@ std::size_t rounded(std::size_t size) { return (size + kLine - 1) / kLine * kLin
 // destroyed instance is still caught.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPacked = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPacked = false;
+#else
+constexpr bool kPacked = true;
+#endif
 #else
 constexpr bool kPacked = true;
 #endif
@@ -72,5 +78,7 @@ void instance_memory_give(void* p, std::size_t size) {
     SizeClass& c = classes[bytes / kLine];
     c.free = new (p) FreePlace{c.free};
 }
+
+bool instance_memory_packed() { return kPacked; }
 
 } // namespace rt
