@@ -31,9 +31,10 @@ struct Draw {
     int lx1, ly1, lx2, ly2; // a line's ends
     Source s;               // blits
     Paint p;
-    std::uint32_t texel;    // ready flat colour (fill and line)
-    int at_x, at_y;         // the placed box's corner
-    std::size_t rows, cols; // sampling tables in the list's table store, or kStraight
+    std::uint32_t texel; // ready flat colour (fill and line)
+    int at_x, at_y;      // the placed box's corner
+    const int* rows;     // sampling tables in the list's table store; null: one texel a pixel
+    const int* cols;
     // Turned blits: the extent's corner on the canvas and its size, the quarter turn (or -1), the
     // stepping and the start of each traced row, and where traced pixels find their texels.
     int left, top, ew, eh, q, icos, isin, fcx, fcy, bw, bh;
@@ -43,45 +44,56 @@ struct Draw {
     double ink_x, ink_y, ink_r;
 };
 
-// Ready texels made for one list only, in blocks kept from list to list (so they never move while
-// a draw points into them, and memory is not asked for again every frame).
-struct Arena {
-    static constexpr std::size_t kBlock = std::size_t(1) << 20; // words
-    std::vector<std::unique_ptr<std::uint32_t[]>> blocks;
+// Memory handed out for one list only, in blocks kept from list to list (so it never moves while a
+// draw points into it, and is not asked for again every frame). Runs longer than a block get their
+// own unless `fits_only`, which makes take() give null for them instead.
+template <class T, bool fits_only> struct Blocks {
+    static constexpr std::size_t kBlock = std::size_t(1) << 20; // items
+    std::vector<std::unique_ptr<T[]>> blocks, big;
     std::size_t block = 0, used = 0;
-    std::uint32_t* take(std::size_t n) {
-        if (n > kBlock) return nullptr;
+    T* take(std::size_t n) {
+        if (n > kBlock) return fits_only ? nullptr : big.emplace_back(std::make_unique<T[]>(n)).get();
         if (block < blocks.size() && used + n > kBlock) ++block, used = 0;
-        if (block == blocks.size()) blocks.push_back(std::make_unique<std::uint32_t[]>(kBlock)), used = 0;
-        std::uint32_t* p = blocks[block].get() + used;
+        if (block == blocks.size()) blocks.push_back(std::make_unique<T[]>(kBlock)), used = 0;
+        T* p = blocks[block].get() + used;
         used += n;
         return p;
     }
-    void reset() { block = 0, used = 0; }
+    void reset() { block = 0, used = 0, big.clear(); }
 };
+// Ready texels made for one list alone.
+using Arena = Blocks<std::uint32_t, true>;
+
+constexpr int kBandRows = 16;
+// The longest list: a longer one is finished and a new one begun.
+constexpr std::size_t kDrawsMax = 16384;
 
 struct DrawList {
     std::vector<Draw> draws;
-    std::vector<int> tables; // sampling tables of every draw in the list
-    Arena ready;             // ready texels made for draws of this list alone
-    std::uint64_t gen = 1;   // counts lists: a new one each time the ready texels are let go
+    Blocks<int, false> tables; // sampling tables of every draw in the list
+    Arena ready;               // ready texels made for draws of this list alone
+    std::uint64_t gen = 1;     // counts lists: a new one each time the ready texels are let go
     Canvas canvas;
     long long pixels = 0;             // a rough measure of the work waiting
-    std::vector<long long> band_work; // the same, band by band
+    int bands = 0;                    // of the canvas
+    std::vector<int> band_draws;      // each band's draws in order, kDrawsMax places a band
+    std::vector<int> band_made;       // how many draws each band has
+    std::vector<long long> band_work; // a rough measure of each band's work
     std::vector<int> band_order;      // bands, busiest first
 };
 DrawList& list();
-
-constexpr int kBandRows = 16;
-// A blit's rows or columns taken one texel a pixel, in order: no table needed.
-constexpr std::size_t kStraight = std::size_t(-1);
 
 // Finishes every waiting draw.
 void flush_list();
 // Starts a draw on canvas `c` touching rows [y0, y1), about `pixels` of work.
 Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels);
-// Stores a sampling table for the list; its place in the table store.
-std::size_t add_table(const std::vector<int>& t);
+// Room for a sampling table of `n` entries that lives as long as the list.
+inline int* add_table(std::size_t n) { return list().tables.take(n); }
+// Forgets every waiting draw of canvas `c` (something opaque is about to cover it), and their ready
+// texels too unless the covering draw reads some.
+void drop_waiting(const Canvas& c, bool texels_too);
+// Works draw `d` over canvas rows [y0, y1), all of which it touches.
+void work_draw(const Canvas& c, const Draw& d, int y0, int y1);
 // A run of texels gathered from the source, one per thread, reused between draws.
 std::uint32_t* scratch(std::size_t n);
 
@@ -95,7 +107,7 @@ void forget_kept();
 double ink_reach(const Image& img, SrcRect src);
 
 // Which source column (or row) each pixel of a box `n` wide samples.
-void sample_map(std::vector<int>& map, int from, int src_n, int n, bool flip);
+void sample_map(int* map, int from, int src_n, int n, bool flip);
 // Blends a gathered run: made ready first unless it already is.
 inline void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const Source& s, Paint p) {
     if (!s.ready) kernel::ready_run(texels, n, p);

@@ -36,14 +36,13 @@ void limit(std::int64_t at0, std::int64_t k, double inv, std::int64_t n, int& lo
 // that extent traced back into the box in 16.16 fixed point (half a pixel early, as SDL does),
 // mirrored inside the box, and sampled nearest. Quarter turns move whole pixels.
 void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
-    const DrawList& l = list();
     const int xa = std::max(0, -d.left), xb = std::min(d.ew, c.w - d.left);
     const int ya = std::max(band0 - d.top, 0), yb = std::min(band1 - d.top, d.eh);
     if (xa >= xb || ya >= yb) return;
     std::uint32_t* buf = scratch(std::size_t(xb - xa));
     // Source row offsets and columns by traced pixel, mirroring folded in.
-    const int* rowoff = l.tables.data() + d.rows;
-    const int* col = l.tables.data() + d.cols;
+    const int* rowoff = d.rows;
+    const int* col = d.cols;
     const std::uint32_t* px = d.s.px;
     auto texel = [&](int dx, int dy) { return px[std::size_t(rowoff[dy]) + std::size_t(col[dx])]; };
     if (d.q >= 0) {
@@ -157,17 +156,13 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
              at.flip_x,
              at.flip_y};
     if (q < 0) return;
-    // Quarter turns look their texels up by box row and column.
-    thread_local std::vector<int> cols, rows, table;
-    sample_map(cols, s.x0, src.w, at.w, false);
-    sample_map(rows, s.y0, src.h, at.h, false);
-    table.resize(std::size_t(at.h));
-    for (int i = 0; i < at.h; ++i)
-        table[std::size_t(i)] = rows[std::size_t(at.flip_y ? at.h - 1 - i : i)] * s.stride;
-    d.rows = add_table(table);
-    table.resize(std::size_t(at.w));
-    for (int i = 0; i < at.w; ++i) table[std::size_t(i)] = cols[std::size_t(at.flip_x ? at.w - 1 - i : i)];
-    d.cols = add_table(table);
+    // Quarter turns look their texels up by box row (as offsets) and column, mirroring folded in.
+    int* rows = add_table(std::size_t(at.h));
+    int* cols = add_table(std::size_t(at.w));
+    sample_map(rows, s.y0, src.h, at.h, at.flip_y);
+    for (int i = 0; i < at.h; ++i) rows[i] *= s.stride;
+    sample_map(cols, s.x0, src.w, at.w, at.flip_x);
+    d.rows = rows, d.cols = cols;
 }
 
 } // namespace rt::comp
