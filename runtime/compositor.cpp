@@ -71,9 +71,9 @@ void work_line(const Canvas& c, const Draw& d, int y0, int y1) {
 void work_blit(const Canvas& c, const Draw& d, int y0, int y1) {
     const int n = d.x1 - d.x0;
     const int* rows = d.rows;
-    const bool straight_rows = !rows;
-    const Source& s = d.s;
-    auto src_row = [&](int y) { return straight_rows ? s.y0 + (y - d.at_y) : rows[y - d.at_y]; };
+    const Source s = band_source(d.s);
+    // Tables count from the source rectangle's corner.
+    auto src_row = [&](int y) { return s.y0 + (rows ? rows[y - d.at_y] : y - d.at_y); };
     std::uint32_t* buf = scratch(std::size_t(n));
     if (!d.cols) {
         // Unscaled columns: each canvas row takes a straight run of source texels.
@@ -91,7 +91,7 @@ void work_blit(const Canvas& c, const Draw& d, int y0, int y1) {
     }
     const int* col = d.cols + (d.x0 - d.at_x);
     for (int y = y0; y < y1; ++y) {
-        const std::uint32_t* row = s.px + std::size_t(src_row(y)) * std::size_t(s.stride);
+        const std::uint32_t* row = s.px + std::size_t(src_row(y)) * std::size_t(s.stride) + s.x0;
         for (int i = 0; i < n; ++i) buf[i] = row[col[i]];
         blend_run(c.row(y) + d.x0, buf, n, s, d.p);
     }
@@ -167,12 +167,12 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
     d.rows = d.cols = nullptr; // one texel a pixel, in order
     if (at.h != src.h || at.flip_y) {
         int* rows = add_table(std::size_t(at.h));
-        sample_map(rows, s.y0, src.h, at.h, at.flip_y);
+        sample_map(rows, 0, src.h, at.h, at.flip_y);
         d.rows = rows;
     }
     if (at.w != src.w || at.flip_x) {
         int* cols = add_table(std::size_t(at.w));
-        sample_map(cols, s.x0, src.w, at.w, at.flip_x);
+        sample_map(cols, 0, src.w, at.w, at.flip_x);
         d.cols = cols;
     }
 }

@@ -69,6 +69,7 @@ void flush_list() {
     }
     forget_draws(l);
     l.ready.reset();
+    l.later.reset();
     ++l.gen;
 }
 
@@ -94,7 +95,7 @@ void drop_waiting(const Canvas& c, bool texels_too) {
     DrawList& l = list();
     if (l.draws.empty() || !same_canvas(l.canvas, c)) return;
     forget_draws(l);
-    if (texels_too) l.ready.reset(), ++l.gen;
+    if (texels_too) l.ready.reset(), l.later.reset(), ++l.gen;
 }
 
 } // namespace rt::comp

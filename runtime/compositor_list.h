@@ -2,6 +2,7 @@
 // sources they read, and the steps every kind of draw goes through.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,14 +12,29 @@
 
 namespace rt::comp {
 
+// Ready texels of an image region for one list, made by the first band thread to need them (so the
+// thread preparing draws does not wait for them); until they are made, other threads draw from the
+// image itself, which gives the very same pixels.
+struct LaterReady {
+    std::atomic<int> state{0}; // 0 not made, 1 being made, 2 made
+    const std::uint32_t* from; // the region's corner in the image
+    int stride, w, h;
+    Paint p;
+    std::uint32_t* out; // w words a row
+    bool measure;       // whether to find the two below too
+    bool opaque;        // every ready texel has alpha 255
+    double reach;       // how far from the middle its ready ink (texels not 0) reaches
+};
+
 // Texels to draw from: straight from an image, or already made ready for the paint.
 struct Source {
     const std::uint32_t* px;
     int stride; // words a row
     int x0, y0; // the drawn rectangle's corner in px
     bool ready;
-    bool opaque = false; // known to hide whatever it is drawn over
-    double reach = -1;   // ready: how far from the middle its texels other than 0 reach
+    bool opaque = false;         // known to hide whatever it is drawn over
+    double reach = -1;           // ready: how far from the middle its texels other than 0 reach
+    LaterReady* later = nullptr; // straight, with ready texels to come
 };
 
 enum class Kind : std::uint8_t { Fill, Blit, Turned, Line };
@@ -47,8 +63,8 @@ struct Draw {
 // Memory handed out for one list only, in blocks kept from list to list (so it never moves while a
 // draw points into it, and is not asked for again every frame). Runs longer than a block get their
 // own unless `fits_only`, which makes take() give null for them instead.
-template <class T, bool fits_only> struct Blocks {
-    static constexpr std::size_t kBlock = std::size_t(1) << 20; // items
+template <class T, bool fits_only, std::size_t block_items = std::size_t(1) << 20> struct Blocks {
+    static constexpr std::size_t kBlock = block_items;
     std::vector<std::unique_ptr<T[]>> blocks, big;
     std::size_t block = 0, used = 0;
     T* take(std::size_t n) {
@@ -70,9 +86,10 @@ constexpr std::size_t kDrawsMax = 16384;
 
 struct DrawList {
     std::vector<Draw> draws;
-    Blocks<int, false> tables; // sampling tables of every draw in the list
-    Arena ready;               // ready texels made for draws of this list alone
-    std::uint64_t gen = 1;     // counts lists: a new one each time the ready texels are let go
+    Blocks<int, false> tables;            // sampling tables of every draw in the list
+    Arena ready;                          // ready texels made for draws of this list alone
+    Blocks<LaterReady, true, 4096> later; // those of them the band threads make
+    std::uint64_t gen = 1;                // counts lists: a new one each time the ready texels are let go
     Canvas canvas;
     long long pixels = 0;             // a rough measure of the work waiting
     int bands = 0;                    // of the canvas
@@ -101,6 +118,9 @@ std::uint32_t* scratch(std::size_t n);
 // drawn again in the same paint, ready texels for this list where the draw covers at least four
 // times the texels, else the image itself.
 Source source_for(const Image& img, SrcRect src, long long area, Paint p);
+// What a band thread draws `s` from: ready texels to come once made (by this thread when no other
+// has begun them), else `s` as it is.
+Source band_source(const Source& s);
 // Forgets every kept copy.
 void forget_kept();
 // How far from the middle of an image region its ink reaches, in texels.

@@ -40,6 +40,9 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
     const int ya = std::max(band0 - d.top, 0), yb = std::min(band1 - d.top, d.eh);
     if (xa >= xb || ya >= yb) return;
     std::uint32_t* buf = scratch(std::size_t(xb - xa));
+    const Source s = band_source(d.s);
+    kernel::TurnedMap map = d.map;
+    map.px = s.px + std::size_t(s.y0) * std::size_t(s.stride) + s.x0, map.stride = s.stride;
     // Source row offsets and columns by traced pixel, mirroring folded in.
     const int* rowoff = d.rows;
     const int* col = d.cols;
@@ -53,7 +56,7 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
                 int dy = q == 0 ? y : q == 1 ? d.bh - 1 - x : q == 2 ? d.bh - 1 - y : x;
                 buf[x - xa] = texel(dx, dy);
             }
-            blend_run(c.row(d.top + y) + d.left + xa, buf, xb - xa, d.s, d.p);
+            blend_run(c.row(d.top + y) + d.left + xa, buf, xb - xa, s, d.p);
         }
         return;
     }
@@ -84,13 +87,13 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
         if (lo >= hi) continue;
         std::uint32_t* row = c.row(d.top + y);
         const int fx = sdx0 + lo * icos, fy = sdy0 + lo * isin;
-        if (!d.s.ready) {
-            kernel::gather_turned(buf, hi - lo, fx, fy, icos, isin, d.map);
-            blend_run(row + d.left + lo, buf, hi - lo, d.s, d.p);
+        if (!s.ready) {
+            kernel::gather_turned(buf, hi - lo, fx, fy, icos, isin, map);
+            blend_run(row + d.left + lo, buf, hi - lo, s, d.p);
         } else if (d.p.add) {
-            kernel::trace_add(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, d.map, lit);
+            kernel::trace_add(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, map, lit);
         } else {
-            kernel::trace_over(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, d.map);
+            kernel::trace_over(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, map);
         }
     }
 }
@@ -129,7 +132,9 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
     const int xa = std::max(0, -left), xb = std::min(ew, c.w - left);
     const int ya = std::max(0, -top), yb = std::min(eh, c.h - top);
     if (xa >= xb || ya >= yb) return;
-    const Source s = source_for(img, src, (long long)at.w * at.h, p);
+    Source s = source_for(img, src, (long long)at.w * at.h, p);
+    // Quarter turns look texels up by tables made for the source's own rows.
+    if (q >= 0) s.later = nullptr;
     Draw& d = add_draw(c, Kind::Turned, top + ya, top + yb, (long long)(xb - xa) * (yb - ya));
     d.s = s, d.p = p;
     d.left = left, d.top = top, d.ew = ew, d.eh = eh, d.q = q;
