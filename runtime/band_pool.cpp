@@ -12,8 +12,9 @@
 namespace rt {
 namespace {
 
-// Up to seven helpers beside the caller: a frame has only sixteen bands, and the machine other work.
-constexpr unsigned kHelpersMax = 7;
+// Up to eleven helpers beside the caller: a frame has only thirty-two bands, and the machine other
+// work.
+constexpr unsigned kHelpersMax = 11;
 
 class Pool {
   public:
