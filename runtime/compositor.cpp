@@ -44,6 +44,25 @@ void sample_map(int* map, int from, int src_n, int n, bool flip) {
 
 namespace {
 
+// The sampling table of a blit's rows or columns: tables count from the source rectangle's corner,
+// so the list's draws of one size share theirs.
+const int* shared_map(int src_n, int n, bool flip) {
+    struct Entry {
+        std::uint64_t gen = 0;
+        int src_n = 0, n = 0;
+        bool flip = false;
+        const int* table = nullptr;
+    };
+    static Entry made[256];
+    const std::uint64_t gen = list().tables_gen;
+    Entry& e = made[(unsigned(src_n) * 131u + unsigned(n) * 2u + unsigned(flip)) & 255u];
+    if (e.gen == gen && e.src_n == src_n && e.n == n && e.flip == flip) return e.table;
+    int* t = add_table(std::size_t(n));
+    sample_map(t, 0, src_n, n, flip);
+    e = {gen, src_n, n, flip, t};
+    return t;
+}
+
 // --- Working a band -------------------------------------------------------------------------
 
 void work_fill(const Canvas& c, const Draw& d, int y0, int y1) {
@@ -164,17 +183,9 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
     if (s.opaque && !p.add && x0 == 0 && y0 == 0 && x1 == c.w && y1 == c.h) drop_waiting(c, false);
     Draw& d = add_draw(c, Kind::Blit, y0, y1, (long long)(x1 - x0) * (y1 - y0));
     d.x0 = x0, d.x1 = x1, d.s = s, d.p = p, d.at_x = at.x, d.at_y = at.y;
-    d.rows = d.cols = nullptr; // one texel a pixel, in order
-    if (at.h != src.h || at.flip_y) {
-        int* rows = add_table(std::size_t(at.h));
-        sample_map(rows, 0, src.h, at.h, at.flip_y);
-        d.rows = rows;
-    }
-    if (at.w != src.w || at.flip_x) {
-        int* cols = add_table(std::size_t(at.w));
-        sample_map(cols, 0, src.w, at.w, at.flip_x);
-        d.cols = cols;
-    }
+    // No table: one texel a pixel, in order.
+    d.rows = at.h != src.h || at.flip_y ? shared_map(src.h, at.h, at.flip_y) : nullptr;
+    d.cols = at.w != src.w || at.flip_x ? shared_map(src.w, at.w, at.flip_x) : nullptr;
 }
 
 void comp_fill_rect(const Canvas& c, int x, int y, int w, int h, Paint p) {

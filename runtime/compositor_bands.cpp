@@ -31,6 +31,7 @@ void work_band(const DrawList& l, int b) {
 void forget_draws(DrawList& l) {
     l.draws.clear();
     l.tables.reset();
+    ++l.tables_gen;
     l.pixels = 0;
     std::fill(l.band_made.begin(), l.band_made.end(), 0);
     std::fill(l.band_work.begin(), l.band_work.end(), 0);

@@ -87,6 +87,7 @@ constexpr std::size_t kDrawsMax = 16384;
 struct DrawList {
     std::vector<Draw> draws;
     Blocks<int, false> tables;            // sampling tables of every draw in the list
+    std::uint64_t tables_gen = 1;         // counts the times the tables were let go
     Arena ready;                          // ready texels made for draws of this list alone
     Blocks<LaterReady, true, 4096> later; // those of them the band threads make
     std::uint64_t gen = 1;                // counts lists: a new one each time the ready texels are let go
