@@ -36,8 +36,8 @@ class Pool {
     }
     int threads() const { return int(threads_.size()) + 1; }
 
-    void run(int bands, const std::function<void(int)>& work) {
-        if (threads_.empty() || bands <= 1) {
+    void run(int bands, const std::function<void(int)>& work, int threads) {
+        if (threads_.empty() || bands <= 1 || threads == 1) {
             for (int b = 0; b < bands; ++b) work(b);
             return;
         }
@@ -49,7 +49,12 @@ class Pool {
             done_ = 0;
             ++round_;
         }
-        wake_.notify_all();
+        // Only as many helpers as asked for are woken: the others sleep on.
+        const int helpers = int(threads_.size());
+        if (threads <= 0 || threads - 1 >= helpers)
+            wake_.notify_all();
+        else
+            for (int i = 0; i < threads - 1; ++i) wake_.notify_one();
         const int mine = take(work, bands);
         std::unique_lock<std::mutex> lock(m_);
         done_ += mine;
@@ -104,7 +109,9 @@ Pool& pool() {
 
 } // namespace
 
-void bands_run(int bands, const std::function<void(int)>& work) { pool().run(bands, work); }
+void bands_run(int bands, const std::function<void(int)>& work, int threads) {
+    pool().run(bands, work, threads);
+}
 int bands_threads() { return pool().threads(); }
 
 } // namespace rt

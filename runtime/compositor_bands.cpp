@@ -15,8 +15,9 @@ DrawList& list() {
 
 namespace {
 
-// Small lists are not worth waking threads for.
-constexpr long long kThreadedWork = 200000;
+// Small lists are not worth waking threads for, and each thread woken should have about this much
+// work or more.
+constexpr long long kThreadedWork = 200000, kWorkPerThread = 500000;
 
 // Works every draw of band b.
 void work_band(const DrawList& l, int b) {
@@ -66,7 +67,9 @@ void flush_list() {
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
             return l.band_work[std::size_t(a)] > l.band_work[std::size_t(b)];
         });
-        bands_run(l.bands, [&](int i) { work_band(l, order[std::size_t(i)]); });
+        bands_run(
+            l.bands, [&](int i) { work_band(l, order[std::size_t(i)]); },
+            int(std::min<long long>(bands_threads(), 1 + l.pixels / kWorkPerThread)));
     }
     forget_draws(l);
     l.ready.reset();
