@@ -42,8 +42,14 @@ struct Input {
     double mx = 0, my = 0; // the mouse, in view coordinates
     double px = 0, py = 0; // the pointer the controller places
     PointerDevice device = PointerDevice::Mouse;
-    bool keys_changed = true; // a key went down or up, or was cleared, since the last latch
-    bool keys_edged = true;   // the last latch saw a press or release (it must be cleared next time)
+    bool keys_edged = true; // the last latch saw a press or release (it must be cleared next time)
+    // The keys the next latch must visit: those that went down or up or were cleared since the last
+    // one, and those it saw pressed or released. Every other key's answers stay as they are.
+    bool all_keys = true; // the first latch, or the one after a reset, visits every key
+    std::array<bool, kKeyCount> listed{};
+    std::array<std::uint8_t, kKeyCount> touched{};
+    static_assert(kKeyCount <= 256, "a key's index is kept in a byte");
+    std::size_t touched_n = 0;
     std::array<bool, kPadButtons> praw{}, pheld{}, ppressed{}, pdown{};
     std::array<int, kPadAxes> axis{};
     bool focus_lost_seen = false, focus_gained_seen = false; // since the last latch
@@ -64,6 +70,14 @@ bool key_ok(int k) { return k >= 0 && k < kKeyCount; }
 bool button_ok(int b) { return b >= 1 && b <= 5; }
 bool pad_button_ok(int b) { return b >= 0 && b < kPadButtons; }
 
+// Notes a key for the next latch to visit.
+void touch_key(std::size_t k) {
+    Input& s = in();
+    if (s.listed[k]) return;
+    s.listed[k] = true;
+    s.touched[s.touched_n++] = std::uint8_t(k);
+}
+
 // Brings a key's combined state up to date with its two sources, noting the edge.
 void update_key(std::size_t k) {
     Input& s = in();
@@ -71,7 +85,17 @@ void update_key(std::size_t k) {
     if (now == s.raw[k]) return;
     (now ? s.went_down : s.went_up)[k] = true;
     s.raw[k] = now;
-    s.keys_changed = true;
+    touch_key(k);
+}
+
+// Latches one key; a key pressed and released between two steps still counts as pressed in the
+// next one.
+void latch_key(Input& s, std::size_t k) {
+    s.pressed[k] = s.went_down[k];
+    s.released[k] = s.went_up[k] && !s.cleared[k];
+    if (s.went_down[k]) s.cleared[k] = false;
+    s.held[k] = s.raw[k] && !s.cleared[k];
+    s.went_down[k] = s.went_up[k] = false;
 }
 
 void update_button(std::size_t b) {
@@ -155,18 +179,29 @@ void input_begin_step() {
     Input& s = in();
     latch_pad();
     if (translator()) translator()();
-    // Most steps nothing happens on the keyboard: then every answer stays as it was.
-    const bool keys = s.keys_changed || s.keys_edged;
-    s.keys_changed = false;
+    // Most steps nothing happens on the keyboard: then every answer stays as it was. Otherwise only
+    // the keys listed can change; those seen pressed or released now are listed for the next latch,
+    // which ends the press.
+    const bool keys = s.all_keys || s.touched_n > 0;
+    std::array<std::uint8_t, kKeyCount> visit;
+    std::size_t n = 0;
+    if (s.all_keys) {
+        for (std::size_t k = 0; k < kKeyCount; ++k) visit[n++] = std::uint8_t(k);
+    } else {
+        n = s.touched_n;
+        std::copy_n(s.touched.begin(), n, visit.begin());
+    }
+    s.all_keys = false;
+    for (std::size_t i = 0; i < s.touched_n; ++i) s.listed[s.touched[i]] = false;
+    s.touched_n = 0;
     s.keys_edged = false;
-    for (std::size_t k = 0; keys && k < kKeyCount; ++k) {
-        // A key pressed and released between two steps still counts as pressed in the next one.
-        s.pressed[k] = s.went_down[k];
-        s.released[k] = s.went_up[k] && !s.cleared[k];
-        if (s.went_down[k]) s.cleared[k] = false;
-        s.held[k] = s.raw[k] && !s.cleared[k];
-        s.keys_edged |= s.pressed[k] || s.released[k];
-        s.went_down[k] = s.went_up[k] = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = visit[i];
+        latch_key(s, k);
+        if (s.pressed[k] || s.released[k]) {
+            s.keys_edged = true;
+            touch_key(k);
+        }
     }
     for (std::size_t b = 1; b < 6; ++b) {
         s.mpressed[b] = s.mdown[b];
@@ -191,7 +226,7 @@ void keyboard_clear(int k) {
     if (!key_ok(k)) return;
     in().held[std::size_t(k)] = in().pressed[std::size_t(k)] = in().released[std::size_t(k)] = false;
     in().cleared[std::size_t(k)] = true;
-    in().keys_changed = true;
+    touch_key(std::size_t(k));
 }
 
 static bool any_button(const std::array<bool, 6>& a) { return a[1] || a[2] || a[3]; }

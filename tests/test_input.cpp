@@ -35,6 +35,40 @@ TEST(Input, PressedLastsOneStepAndClearHidesTheButtonUntilPressedAgain) {
     EXPECT_TRUE(rt::keyboard_check_pressed(rt::vk_space));
 }
 
+// The latch only revisits keys that changed; every answer must still end on the following step.
+TEST(Input, KeyReleasesClearsAndAnyKeyEachLastTheirStep) {
+    rt::input_reset();
+    rt::input_begin_step();
+    rt::input_key_down('A');
+    rt::input_key_down('D');
+    rt::input_begin_step();
+    EXPECT_TRUE(rt::keyboard_check(rt::vk_anykey));
+    EXPECT_TRUE(rt::keyboard_check_pressed(rt::vk_anykey));
+    rt::keyboard_clear('A');
+    rt::input_begin_step();
+    EXPECT_FALSE(rt::keyboard_check('A')); // still down, but cleared
+    EXPECT_TRUE(rt::keyboard_check('D'));
+    EXPECT_FALSE(rt::keyboard_check_pressed(rt::vk_anykey));
+    EXPECT_TRUE(rt::keyboard_check(rt::vk_anykey));
+    rt::input_key_up('A'); // a cleared key's release is not reported
+    rt::input_key_up('D');
+    rt::input_begin_step();
+    EXPECT_FALSE(rt::keyboard_check_released('A'));
+    EXPECT_TRUE(rt::keyboard_check_released('D'));
+    EXPECT_FALSE(rt::keyboard_check(rt::vk_anykey));
+    rt::input_begin_step();
+    EXPECT_FALSE(rt::keyboard_check_released('D'));
+    rt::input_key_down('A'); // pressed again, the clear is over
+    rt::input_begin_step();
+    EXPECT_TRUE(rt::keyboard_check('A'));
+    EXPECT_TRUE(rt::keyboard_check_pressed('A'));
+    int keys[4];
+    EXPECT_EQ(rt::input_pressed_keys(keys, 4), 1);
+    rt::input_begin_step();
+    EXPECT_FALSE(rt::keyboard_check_pressed('A'));
+    EXPECT_EQ(rt::input_pressed_keys(keys, 4), 0);
+}
+
 TEST(InputScript, ParsesEventsAndRoundTrips) {
     rt::InputScript s;
     std::string err;

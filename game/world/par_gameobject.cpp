@@ -54,11 +54,16 @@ void par_gameobject::step() {
     if (rt::truthy(isMobile)) {
         const double vx = moveX + pushX;
         const double vy = moveY + pushY;
-        double d = rt::point_distance(0, 0, vx, vy);
-        if (rt::truthy(diagonal)) d *= 0.72;
-        const double a = rt::point_direction(0, 0, vx, vy);
-        x += rt::lengthdir_x(d, a);
-        y += rt::lengthdir_y(d, a);
+        if (vx == 0 && vy == 0) {
+            // Standing still moves by a zero length, which comes out as +0: no trigonometry for it.
+            x += 0.0, y += 0.0;
+        } else {
+            double d = rt::point_distance(0, 0, vx, vy);
+            if (rt::truthy(diagonal)) d *= 0.72;
+            const double a = rt::point_direction(0, 0, vx, vy);
+            x += rt::lengthdir_x(d, a);
+            y += rt::lengthdir_y(d, a);
+        }
     }
     if (gunSprite != rt::noone) {
         const double dist = gunDist + gunDrawRecoil;
