@@ -12,8 +12,9 @@
 namespace rt {
 namespace {
 
-// Up to seven helpers beside the caller: a frame has only sixteen bands, and the machine other work.
-constexpr unsigned kHelpersMax = 7;
+// Up to eleven helpers beside the caller: a frame has only thirty-two bands, and the machine other
+// work.
+constexpr unsigned kHelpersMax = 11;
 
 class Pool {
   public:
@@ -35,8 +36,8 @@ class Pool {
     }
     int threads() const { return int(threads_.size()) + 1; }
 
-    void run(int bands, const std::function<void(int)>& work) {
-        if (threads_.empty() || bands <= 1) {
+    void run(int bands, const std::function<void(int)>& work, int threads) {
+        if (threads_.empty() || bands <= 1 || threads == 1) {
             for (int b = 0; b < bands; ++b) work(b);
             return;
         }
@@ -48,7 +49,12 @@ class Pool {
             done_ = 0;
             ++round_;
         }
-        wake_.notify_all();
+        // Only as many helpers as asked for are woken: the others sleep on.
+        const int helpers = int(threads_.size());
+        if (threads <= 0 || threads - 1 >= helpers)
+            wake_.notify_all();
+        else
+            for (int i = 0; i < threads - 1; ++i) wake_.notify_one();
         const int mine = take(work, bands);
         std::unique_lock<std::mutex> lock(m_);
         done_ += mine;
@@ -103,7 +109,9 @@ Pool& pool() {
 
 } // namespace
 
-void bands_run(int bands, const std::function<void(int)>& work) { pool().run(bands, work); }
+void bands_run(int bands, const std::function<void(int)>& work, int threads) {
+    pool().run(bands, work, threads);
+}
 int bands_threads() { return pool().threads(); }
 
 } // namespace rt

@@ -6,9 +6,10 @@
 
 namespace rt {
 
-// Runs work(0) .. work(bands - 1), spread over the pool's threads and the caller's, and returns when
-// all are done. Without spare threads it simply runs them in turn.
-void bands_run(int bands, const std::function<void(int)>& work);
+// Runs work(0) .. work(bands - 1), spread over the pool's threads and the caller's (at most `threads`
+// of them, the caller's included, when that is above 0), and returns when all are done. Without
+// spare threads it simply runs them in turn.
+void bands_run(int bands, const std::function<void(int)>& work, int threads = 0);
 // How many threads work on bands, the caller's included.
 int bands_threads();
 

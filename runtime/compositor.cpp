@@ -27,93 +27,41 @@ std::uint32_t* scratch(std::size_t n) {
     return buf.data();
 }
 
-DrawList& list() {
-    static DrawList l;
-    return l;
-}
-
-namespace {
-
-void work_band(int y0, int y1);
-
-void forget_draws(DrawList& l) {
-    l.draws.clear();
-    l.tables.clear();
-    l.pixels = 0;
-    std::fill(l.band_work.begin(), l.band_work.end(), 0);
-}
-
-} // namespace
-
-void flush_list() {
-    DrawList& l = list();
-    if (l.draws.empty()) return;
-    const int h = l.canvas.h;
-    const int bands = (h + kBandRows - 1) / kBandRows;
-    auto band = [&](int b) { work_band(b * kBandRows, std::min(h, (b + 1) * kBandRows)); };
-    // Small lists are not worth waking threads for.
-    if (l.pixels < 200000 || bands_threads() == 1) {
-        for (int b = 0; b < bands; ++b) band(b);
-    } else {
-        // The busiest bands go first, so the threads finish together.
-        std::vector<int>& order = l.band_order;
-        order.resize(std::size_t(bands));
-        for (int b = 0; b < bands; ++b) order[std::size_t(b)] = b;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return l.band_work[std::size_t(a)] > l.band_work[std::size_t(b)];
-        });
-        bands_run(bands, [&](int i) { band(order[std::size_t(i)]); });
-    }
-    forget_draws(l);
-    l.ready.reset();
-    ++l.gen;
-}
-
-constexpr std::size_t kDrawsMax = 16384;
-
-// Starts a draw on canvas `c`.
-Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels) {
-    DrawList& l = list();
-    // A list for another canvas is finished first, and so is a very long one.
-    if (!l.draws.empty() && (l.canvas.px != c.px || l.canvas.pitch != c.pitch || l.canvas.h != c.h ||
-                             l.draws.size() >= kDrawsMax))
-        flush_list();
-    l.canvas = c;
-    l.pixels += pixels;
-    l.band_work.resize(std::size_t((c.h + kBandRows - 1) / kBandRows));
-    const long long per_row = pixels / std::max(1, y1 - y0) + 1;
-    for (int b = y0 / kBandRows; b * kBandRows < y1; ++b)
-        l.band_work[std::size_t(b)] +=
-            per_row * (std::min(y1, (b + 1) * kBandRows) - std::max(y0, b * kBandRows));
-    Draw& d = l.draws.emplace_back();
-    d.kind = kind, d.y0 = y0, d.y1 = y1;
-    return d;
-}
-
-std::size_t add_table(const std::vector<int>& t) {
-    auto& store = list().tables;
-    const std::size_t at = store.size();
-    store.insert(store.end(), t.begin(), t.end());
-    return at;
-}
-
 // Which source column (or row) each pixel of a box `n` wide samples: nearest-neighbour with SDL's
 // fixed-point stepping from the middle of the first pixel, mirrored inside the box when flipped.
-void sample_map(std::vector<int>& map, int from, int src_n, int n, bool flip) {
-    map.resize(std::size_t(n));
+void sample_map(int* map, int from, int src_n, int n, bool flip) {
     if (n == src_n) {
         // Unscaled: one texel a pixel, in order or mirrored.
-        for (int i = 0; i < n; ++i) map[std::size_t(i)] = from + (flip ? n - 1 - i : i);
+        for (int i = 0; i < n; ++i) map[i] = from + (flip ? n - 1 - i : i);
         return;
     }
     const std::uint64_t inc = (std::uint64_t(src_n) << 16) / std::uint64_t(n);
     for (int i = 0; i < n; ++i) {
         int k = flip ? n - 1 - i : i;
-        map[std::size_t(i)] = from + int((inc / 2 + std::uint64_t(k) * inc) >> 16);
+        map[i] = from + int((inc / 2 + std::uint64_t(k) * inc) >> 16);
     }
 }
 
 namespace {
+
+// The sampling table of a blit's rows or columns: tables count from the source rectangle's corner,
+// so the list's draws of one size share theirs.
+const int* shared_map(int src_n, int n, bool flip) {
+    struct Entry {
+        std::uint64_t gen = 0;
+        int src_n = 0, n = 0;
+        bool flip = false;
+        const int* table = nullptr;
+    };
+    static Entry made[256];
+    const std::uint64_t gen = list().tables_gen;
+    Entry& e = made[(unsigned(src_n) * 131u + unsigned(n) * 2u + unsigned(flip)) & 255u];
+    if (e.gen == gen && e.src_n == src_n && e.n == n && e.flip == flip) return e.table;
+    int* t = add_table(std::size_t(n));
+    sample_map(t, 0, src_n, n, flip);
+    e = {gen, src_n, n, flip, t};
+    return t;
+}
 
 // --- Working a band -------------------------------------------------------------------------
 
@@ -140,14 +88,13 @@ void work_line(const Canvas& c, const Draw& d, int y0, int y1) {
 }
 
 void work_blit(const Canvas& c, const Draw& d, int y0, int y1) {
-    const DrawList& l = list();
     const int n = d.x1 - d.x0;
-    const bool straight_rows = d.rows == kStraight;
-    const int* rows = straight_rows ? nullptr : l.tables.data() + d.rows;
-    const Source& s = d.s;
-    auto src_row = [&](int y) { return straight_rows ? s.y0 + (y - d.at_y) : rows[y - d.at_y]; };
+    const int* rows = d.rows;
+    const Source s = band_source(d.s);
+    // Tables count from the source rectangle's corner.
+    auto src_row = [&](int y) { return s.y0 + (rows ? rows[y - d.at_y] : y - d.at_y); };
     std::uint32_t* buf = scratch(std::size_t(n));
-    if (d.cols == kStraight) {
+    if (!d.cols) {
         // Unscaled columns: each canvas row takes a straight run of source texels.
         for (int y = y0; y < y1; ++y) {
             const std::uint32_t* run =
@@ -161,33 +108,11 @@ void work_blit(const Canvas& c, const Draw& d, int y0, int y1) {
         }
         return;
     }
-    const int* col = l.tables.data() + d.cols + (d.x0 - d.at_x);
+    const int* col = d.cols + (d.x0 - d.at_x);
     for (int y = y0; y < y1; ++y) {
-        const std::uint32_t* row = s.px + std::size_t(src_row(y)) * std::size_t(s.stride);
+        const std::uint32_t* row = s.px + std::size_t(src_row(y)) * std::size_t(s.stride) + s.x0;
         for (int i = 0; i < n; ++i) buf[i] = row[col[i]];
         blend_run(c.row(y) + d.x0, buf, n, s, d.p);
-    }
-}
-
-void work_band(int y0, int y1) {
-    const DrawList& l = list();
-    for (const Draw& d : l.draws) {
-        if (d.y1 <= y0 || d.y0 >= y1) continue;
-        const int a = std::max(y0, d.y0), b = std::min(y1, d.y1);
-        switch (d.kind) {
-        case Kind::Fill:
-            work_fill(l.canvas, d, a, b);
-            break;
-        case Kind::Blit:
-            work_blit(l.canvas, d, a, b);
-            break;
-        case Kind::Turned:
-            work_turned(l.canvas, d, a, b);
-            break;
-        case Kind::Line:
-            work_line(l.canvas, d, a, b);
-            break;
-        }
     }
 }
 
@@ -198,16 +123,25 @@ std::uint32_t flat_texel(Paint p) {
     return texel;
 }
 
-// Forgets the draws waiting for canvas `c`, which something opaque is about to cover; their ready
-// texels may go too unless the covering draw reads some.
-void drop_waiting(const Canvas& c, bool texels_too) {
-    DrawList& l = list();
-    if (l.draws.empty() || l.canvas.px != c.px || l.canvas.pitch != c.pitch || l.canvas.h != c.h) return;
-    forget_draws(l);
-    if (texels_too) l.ready.reset(), ++l.gen;
+} // namespace
+
+void work_draw(const Canvas& c, const Draw& d, int y0, int y1) {
+    switch (d.kind) {
+    case Kind::Fill:
+        work_fill(c, d, y0, y1);
+        break;
+    case Kind::Blit:
+        work_blit(c, d, y0, y1);
+        break;
+    case Kind::Turned:
+        work_turned(c, d, y0, y1);
+        break;
+    case Kind::Line:
+        work_line(c, d, y0, y1);
+        break;
+    }
 }
 
-} // namespace
 } // namespace comp
 
 using namespace comp;
@@ -247,14 +181,11 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
     const Source s = source_for(img, src, (long long)(x1 - x0) * (y1 - y0), p);
     // An opaque picture over the whole canvas (the ground) hides everything drawn before it.
     if (s.opaque && !p.add && x0 == 0 && y0 == 0 && x1 == c.w && y1 == c.h) drop_waiting(c, false);
-    thread_local std::vector<int> rows, cols;
-    const bool straight_rows = at.h == src.h && !at.flip_y, straight_cols = at.w == src.w && !at.flip_x;
-    if (!straight_rows) sample_map(rows, s.y0, src.h, at.h, at.flip_y);
-    if (!straight_cols) sample_map(cols, s.x0, src.w, at.w, at.flip_x);
     Draw& d = add_draw(c, Kind::Blit, y0, y1, (long long)(x1 - x0) * (y1 - y0));
     d.x0 = x0, d.x1 = x1, d.s = s, d.p = p, d.at_x = at.x, d.at_y = at.y;
-    d.rows = straight_rows ? kStraight : add_table(rows);
-    d.cols = straight_cols ? kStraight : add_table(cols);
+    // No table: one texel a pixel, in order.
+    d.rows = at.h != src.h || at.flip_y ? shared_map(src.h, at.h, at.flip_y) : nullptr;
+    d.cols = at.w != src.w || at.flip_x ? shared_map(src.w, at.w, at.flip_x) : nullptr;
 }
 
 void comp_fill_rect(const Canvas& c, int x, int y, int w, int h, Paint p) {

@@ -2,6 +2,7 @@
 // sources they read, and the steps every kind of draw goes through.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,14 +12,29 @@
 
 namespace rt::comp {
 
+// Ready texels of an image region for one list, made by the first band thread to need them (so the
+// thread preparing draws does not wait for them); until they are made, other threads draw from the
+// image itself, which gives the very same pixels.
+struct LaterReady {
+    std::atomic<int> state{0}; // 0 not made, 1 being made, 2 made
+    const std::uint32_t* from; // the region's corner in the image
+    int stride, w, h;
+    Paint p;
+    std::uint32_t* out; // w words a row
+    bool measure;       // whether to find the two below too
+    bool opaque;        // every ready texel has alpha 255
+    double reach;       // how far from the middle its ready ink (texels not 0) reaches
+};
+
 // Texels to draw from: straight from an image, or already made ready for the paint.
 struct Source {
     const std::uint32_t* px;
     int stride; // words a row
     int x0, y0; // the drawn rectangle's corner in px
     bool ready;
-    bool opaque = false; // known to hide whatever it is drawn over
-    double reach = -1;   // ready: how far from the middle its texels other than 0 reach
+    bool opaque = false;         // known to hide whatever it is drawn over
+    double reach = -1;           // ready: how far from the middle its texels other than 0 reach
+    LaterReady* later = nullptr; // straight, with ready texels to come
 };
 
 enum class Kind : std::uint8_t { Fill, Blit, Turned, Line };
@@ -31,9 +47,10 @@ struct Draw {
     int lx1, ly1, lx2, ly2; // a line's ends
     Source s;               // blits
     Paint p;
-    std::uint32_t texel;    // ready flat colour (fill and line)
-    int at_x, at_y;         // the placed box's corner
-    std::size_t rows, cols; // sampling tables in the list's table store, or kStraight
+    std::uint32_t texel; // ready flat colour (fill and line)
+    int at_x, at_y;      // the placed box's corner
+    const int* rows;     // sampling tables in the list's table store; null: one texel a pixel
+    const int* cols;
     // Turned blits: the extent's corner on the canvas and its size, the quarter turn (or -1), the
     // stepping and the start of each traced row, and where traced pixels find their texels.
     int left, top, ew, eh, q, icos, isin, fcx, fcy, bw, bh;
@@ -43,45 +60,58 @@ struct Draw {
     double ink_x, ink_y, ink_r;
 };
 
-// Ready texels made for one list only, in blocks kept from list to list (so they never move while
-// a draw points into them, and memory is not asked for again every frame).
-struct Arena {
-    static constexpr std::size_t kBlock = std::size_t(1) << 20; // words
-    std::vector<std::unique_ptr<std::uint32_t[]>> blocks;
+// Memory handed out for one list only, in blocks kept from list to list (so it never moves while a
+// draw points into it, and is not asked for again every frame). Runs longer than a block get their
+// own unless `fits_only`, which makes take() give null for them instead.
+template <class T, bool fits_only, std::size_t block_items = std::size_t(1) << 20> struct Blocks {
+    static constexpr std::size_t kBlock = block_items;
+    std::vector<std::unique_ptr<T[]>> blocks, big;
     std::size_t block = 0, used = 0;
-    std::uint32_t* take(std::size_t n) {
-        if (n > kBlock) return nullptr;
+    T* take(std::size_t n) {
+        if (n > kBlock) return fits_only ? nullptr : big.emplace_back(std::make_unique<T[]>(n)).get();
         if (block < blocks.size() && used + n > kBlock) ++block, used = 0;
-        if (block == blocks.size()) blocks.push_back(std::make_unique<std::uint32_t[]>(kBlock)), used = 0;
-        std::uint32_t* p = blocks[block].get() + used;
+        if (block == blocks.size()) blocks.push_back(std::make_unique<T[]>(kBlock)), used = 0;
+        T* p = blocks[block].get() + used;
         used += n;
         return p;
     }
-    void reset() { block = 0, used = 0; }
+    void reset() { block = 0, used = 0, big.clear(); }
 };
+// Ready texels made for one list alone.
+using Arena = Blocks<std::uint32_t, true>;
+
+constexpr int kBandRows = 16;
+// The longest list: a longer one is finished and a new one begun.
+constexpr std::size_t kDrawsMax = 16384;
 
 struct DrawList {
     std::vector<Draw> draws;
-    std::vector<int> tables; // sampling tables of every draw in the list
-    Arena ready;             // ready texels made for draws of this list alone
-    std::uint64_t gen = 1;   // counts lists: a new one each time the ready texels are let go
+    Blocks<int, false> tables;            // sampling tables of every draw in the list
+    std::uint64_t tables_gen = 1;         // counts the times the tables were let go
+    Arena ready;                          // ready texels made for draws of this list alone
+    Blocks<LaterReady, true, 4096> later; // those of them the band threads make
+    std::uint64_t gen = 1;                // counts lists: a new one each time the ready texels are let go
     Canvas canvas;
     long long pixels = 0;             // a rough measure of the work waiting
-    std::vector<long long> band_work; // the same, band by band
+    int bands = 0;                    // of the canvas
+    std::vector<int> band_draws;      // each band's draws in order, kDrawsMax places a band
+    std::vector<int> band_made;       // how many draws each band has
+    std::vector<long long> band_work; // a rough measure of each band's work
     std::vector<int> band_order;      // bands, busiest first
 };
 DrawList& list();
-
-constexpr int kBandRows = 16;
-// A blit's rows or columns taken one texel a pixel, in order: no table needed.
-constexpr std::size_t kStraight = std::size_t(-1);
 
 // Finishes every waiting draw.
 void flush_list();
 // Starts a draw on canvas `c` touching rows [y0, y1), about `pixels` of work.
 Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels);
-// Stores a sampling table for the list; its place in the table store.
-std::size_t add_table(const std::vector<int>& t);
+// Room for a sampling table of `n` entries that lives as long as the list.
+inline int* add_table(std::size_t n) { return list().tables.take(n); }
+// Forgets every waiting draw of canvas `c` (something opaque is about to cover it), and their ready
+// texels too unless the covering draw reads some.
+void drop_waiting(const Canvas& c, bool texels_too);
+// Works draw `d` over canvas rows [y0, y1), all of which it touches.
+void work_draw(const Canvas& c, const Draw& d, int y0, int y1);
 // A run of texels gathered from the source, one per thread, reused between draws.
 std::uint32_t* scratch(std::size_t n);
 
@@ -89,13 +119,16 @@ std::uint32_t* scratch(std::size_t n);
 // drawn again in the same paint, ready texels for this list where the draw covers at least four
 // times the texels, else the image itself.
 Source source_for(const Image& img, SrcRect src, long long area, Paint p);
+// What a band thread draws `s` from: ready texels to come once made (by this thread when no other
+// has begun them), else `s` as it is.
+Source band_source(const Source& s);
 // Forgets every kept copy.
 void forget_kept();
 // How far from the middle of an image region its ink reaches, in texels.
 double ink_reach(const Image& img, SrcRect src);
 
 // Which source column (or row) each pixel of a box `n` wide samples.
-void sample_map(std::vector<int>& map, int from, int src_n, int n, bool flip);
+void sample_map(int* map, int from, int src_n, int n, bool flip);
 // Blends a gathered run: made ready first unless it already is.
 inline void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const Source& s, Paint p) {
     if (!s.ready) kernel::ready_run(texels, n, p);

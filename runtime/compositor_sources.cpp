@@ -24,6 +24,9 @@ struct Kept {
     bool opaque = false;    // every ready texel has alpha 255
     double reach = 0;       // how far from the middle its ready ink reaches
     std::uint64_t used = 0; // the last list that drew it
+    // Small copies are made by the band threads, which measure them too (opaque and reach are
+    // those of `later` once it is made).
+    std::unique_ptr<LaterReady> later;
 };
 struct KeptKey {
     std::uint64_t id;
@@ -125,18 +128,37 @@ Made make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
                            : reach_of(out, std::size_t(src.w), src.w, src.h, ~0u)};
 }
 
+// Ready texels of `src` in paint `p` to be made into `out` by a band thread, measured if `measure`.
+void later_begin(LaterReady& later, SrcRect src, Paint p, std::uint32_t* out, bool measure) {
+    later.state.store(0, std::memory_order_relaxed);
+    later.w = src.w, later.h = src.h, later.p = p, later.out = out, later.measure = measure;
+}
+
+// A draw's source from ready texels to come: those texels once made, else the image, which it
+// then also names as where they are made from (the same image, perhaps moved since the last list).
+Source later_source(const Source& straight, LaterReady& later, const Image& img, SrcRect src) {
+    if (later.state.load(std::memory_order_acquire) == 2)
+        return {later.out, src.w, 0, 0, true, later.opaque, later.reach};
+    later.from = img.row(src.y) + src.x, later.stride = img.w;
+    Source s = straight;
+    s.later = &later;
+    return s;
+}
+
 } // namespace
 
 Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     KeptStore& ks = kept();
     const KeptKey key{img.id, src.x, src.y, src.w, src.h, argb(p.r, p.g, p.b, p.a), p.add};
     DrawList& l = list();
+    const Source straight{img.px.data(), img.w, src.x, src.y, false};
     auto it = ks.map.find(key);
     if (it != ks.map.end()) {
-        it->second.used = l.gen;
-        return {it->second.px.get(), src.w, 0, 0, true, it->second.opaque, it->second.reach};
+        Kept& k = it->second;
+        k.used = l.gen;
+        return k.later ? later_source(straight, *k.later, img, src)
+                       : Source{k.px.get(), src.w, 0, 0, true, k.opaque, k.reach};
     }
-    const Source straight{img.px.data(), img.w, src.x, src.y, false};
     const std::size_t words = std::size_t(src.w) * std::size_t(src.h);
     if (ks.made_in != l.gen) ks.made.clear(), ks.made_in = l.gen;
     if (auto m = ks.made.find(key); m != ks.made.end()) return m->second;
@@ -151,9 +173,10 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     if (!before) {
         if (again ? area * 4 < (long long)words : area < (long long)words * 4) return straight;
         std::uint32_t* out = l.ready.take(words);
-        if (!out) return straight;
-        const Made made = make_ready(img, src, p, out);
-        return ks.made[key] = {out, src.w, 0, 0, true, made.opaque, made.reach};
+        LaterReady* later = out ? l.later.take(1) : nullptr;
+        if (!later) return straight;
+        later_begin(*later, src, p, out, false);
+        return ks.made[key] = later_source(straight, *later, img, src);
     }
     if (area * 4 < (long long)words) return straight;
     if (ks.words + words > kKeptWordsMax) {
@@ -186,9 +209,42 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     ks.words += words;
     k.px = memory ? std::move(memory) : std::unique_ptr<std::uint32_t[]>(new std::uint32_t[words]);
     k.words = words;
+    if (words < kSharedWordsMin) {
+        if (!k.later) k.later = std::make_unique<LaterReady>();
+        later_begin(*k.later, src, p, k.px.get(), true);
+        return later_source(straight, *k.later, img, src);
+    }
+    k.later.reset();
     const Made made = make_ready(img, src, p, k.px.get());
     k.opaque = made.opaque, k.reach = made.reach;
     return {k.px.get(), src.w, 0, 0, true, k.opaque, k.reach};
+}
+
+Source band_source(const Source& s) {
+    LaterReady* later = s.later;
+    if (!later) return s;
+    int state = later->state.load(std::memory_order_acquire);
+    if (state == 0 && later->state.compare_exchange_strong(state, 1, std::memory_order_acquire)) {
+        std::uint32_t all = 0xFF000000u;
+        for (int y = 0; y < later->h; ++y) {
+            std::uint32_t* row = later->out + std::size_t(y) * std::size_t(later->w);
+            std::memcpy(row, later->from + std::size_t(y) * std::size_t(later->stride),
+                        std::size_t(later->w) * 4);
+            ready_run(row, later->w, later->p);
+            if (later->measure)
+                for (int x = 0; x < later->w; ++x) all &= row[x];
+        }
+        if (later->measure) {
+            later->opaque = (all >> 24) == 255;
+            later->reach = later->opaque
+                               ? std::hypot(later->w / 2.0, later->h / 2.0)
+                               : reach_of(later->out, std::size_t(later->w), later->w, later->h, ~0u);
+        }
+        later->state.store(2, std::memory_order_release);
+        state = 2;
+    }
+    if (state != 2) return s; // another thread is making them: the image gives the same pixels
+    return {later->out, later->w, 0, 0, true};
 }
 
 double ink_reach(const Image& img, SrcRect src) {

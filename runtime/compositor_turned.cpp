@@ -36,14 +36,16 @@ void limit(std::int64_t at0, std::int64_t k, double inv, std::int64_t n, int& lo
 // that extent traced back into the box in 16.16 fixed point (half a pixel early, as SDL does),
 // mirrored inside the box, and sampled nearest. Quarter turns move whole pixels.
 void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
-    const DrawList& l = list();
     const int xa = std::max(0, -d.left), xb = std::min(d.ew, c.w - d.left);
     const int ya = std::max(band0 - d.top, 0), yb = std::min(band1 - d.top, d.eh);
     if (xa >= xb || ya >= yb) return;
     std::uint32_t* buf = scratch(std::size_t(xb - xa));
+    const Source s = band_source(d.s);
+    kernel::TurnedMap map = d.map;
+    map.px = s.px + std::size_t(s.y0) * std::size_t(s.stride) + s.x0, map.stride = s.stride;
     // Source row offsets and columns by traced pixel, mirroring folded in.
-    const int* rowoff = l.tables.data() + d.rows;
-    const int* col = l.tables.data() + d.cols;
+    const int* rowoff = d.rows;
+    const int* col = d.cols;
     const std::uint32_t* px = d.s.px;
     auto texel = [&](int dx, int dy) { return px[std::size_t(rowoff[dy]) + std::size_t(col[dx])]; };
     if (d.q >= 0) {
@@ -54,7 +56,7 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
                 int dy = q == 0 ? y : q == 1 ? d.bh - 1 - x : q == 2 ? d.bh - 1 - y : x;
                 buf[x - xa] = texel(dx, dy);
             }
-            blend_run(c.row(d.top + y) + d.left + xa, buf, xb - xa, d.s, d.p);
+            blend_run(c.row(d.top + y) + d.left + xa, buf, xb - xa, s, d.p);
         }
         return;
     }
@@ -85,13 +87,13 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
         if (lo >= hi) continue;
         std::uint32_t* row = c.row(d.top + y);
         const int fx = sdx0 + lo * icos, fy = sdy0 + lo * isin;
-        if (!d.s.ready) {
-            kernel::gather_turned(buf, hi - lo, fx, fy, icos, isin, d.map);
-            blend_run(row + d.left + lo, buf, hi - lo, d.s, d.p);
+        if (!s.ready) {
+            kernel::gather_turned(buf, hi - lo, fx, fy, icos, isin, map);
+            blend_run(row + d.left + lo, buf, hi - lo, s, d.p);
         } else if (d.p.add) {
-            kernel::trace_add(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, d.map, lit);
+            kernel::trace_add(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, map, lit);
         } else {
-            kernel::trace_over(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, d.map);
+            kernel::trace_over(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, map);
         }
     }
 }
@@ -130,7 +132,9 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
     const int xa = std::max(0, -left), xb = std::min(ew, c.w - left);
     const int ya = std::max(0, -top), yb = std::min(eh, c.h - top);
     if (xa >= xb || ya >= yb) return;
-    const Source s = source_for(img, src, (long long)at.w * at.h, p);
+    Source s = source_for(img, src, (long long)at.w * at.h, p);
+    // Quarter turns look texels up by tables made for the source's own rows.
+    if (q >= 0) s.later = nullptr;
     Draw& d = add_draw(c, Kind::Turned, top + ya, top + yb, (long long)(xb - xa) * (yb - ya));
     d.s = s, d.p = p;
     d.left = left, d.top = top, d.ew = ew, d.eh = eh, d.q = q;
@@ -157,17 +161,13 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
              at.flip_x,
              at.flip_y};
     if (q < 0) return;
-    // Quarter turns look their texels up by box row and column.
-    thread_local std::vector<int> cols, rows, table;
-    sample_map(cols, s.x0, src.w, at.w, false);
-    sample_map(rows, s.y0, src.h, at.h, false);
-    table.resize(std::size_t(at.h));
-    for (int i = 0; i < at.h; ++i)
-        table[std::size_t(i)] = rows[std::size_t(at.flip_y ? at.h - 1 - i : i)] * s.stride;
-    d.rows = add_table(table);
-    table.resize(std::size_t(at.w));
-    for (int i = 0; i < at.w; ++i) table[std::size_t(i)] = cols[std::size_t(at.flip_x ? at.w - 1 - i : i)];
-    d.cols = add_table(table);
+    // Quarter turns look their texels up by box row (as offsets) and column, mirroring folded in.
+    int* rows = add_table(std::size_t(at.h));
+    int* cols = add_table(std::size_t(at.w));
+    sample_map(rows, s.y0, src.h, at.h, at.flip_y);
+    for (int i = 0; i < at.h; ++i) rows[i] *= s.stride;
+    sample_map(cols, s.x0, src.w, at.w, at.flip_x);
+    d.rows = rows, d.cols = cols;
 }
 
 } // namespace rt::comp

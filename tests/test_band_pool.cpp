@@ -1,6 +1,6 @@
 // The band threads: every round works each of its bands exactly once, with that round's own work,
-// however late a helper wakes. Rounds come back to back with work that lives only for its round, the
-// way the compositor hands out frames.
+// however late a helper wakes and however many are woken. Rounds come back to back with work that
+// lives only for its round, the way the compositor hands out frames.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -25,7 +25,8 @@ TEST(BandPool, EachRoundWorksEveryBandOnceWithItsOwnWork) {
             if (tag != round) wrong_tag.fetch_add(1);
             worked[b].fetch_add(1);
         };
-        rt::bands_run(bands, work);
+        // Every helper, or only a few of them woken (some rounds none but the caller).
+        rt::bands_run(bands, work, round % 3 == 0 ? 0 : 1 + round % 5);
         for (int b = 0; b < bands; ++b) faults += worked[b].load() != 1;
         faults += wrong_tag.load();
         EXPECT_EQ(faults, 0) << "round " << round << " of " << bands << " bands";

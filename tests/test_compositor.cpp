@@ -123,4 +123,44 @@ TEST(Compositor, TurnedScaledAndMirroredDrawsLandWhereSdlPutsThem) {
     EXPECT_EQ(differ(together, by_sdl(img, all), 2), 0);
 }
 
+// Frames of many sprites in paints that come back within a frame and from frame to frame, over a
+// sheet across the whole frame in a paint of its own: ready copies are made by whichever band thread
+// first needs them while the others draw from the image itself, and the frames come out exactly as
+// when every draw is finished before the next.
+TEST(Compositor, ManyDrawsInRecurringPaintsGiveThePixelsOfDrawsDoneOneByOne) {
+    const rt::Image img = cloud();
+    std::vector<std::uint32_t> texels(128 * 128);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = std::uint32_t(i * 2654435761u) | 0x30u;
+    const rt::Image sheet = rt::image_from_rgba(128, 128, texels.data());
+    std::vector<std::uint32_t> together(std::size_t(kW) * kH), alone(together.size());
+    const rt::Canvas a{together.data(), kW, kH, kW}, b{alone.data(), kW, kH, kW};
+    for (int frame = 0; frame < 3; ++frame) {
+        std::vector<Turn> draws;
+        for (int i = 0; i < 900; ++i) {
+            const int size = 40 + i * 37 % 90, k = (i + frame * 7) % 23;
+            const rt::Paint paint{std::uint8_t(255 - k * 9), std::uint8_t(120 + k * 5), 255,
+                                  std::uint8_t(60 + k * 8), k % 3 != 0};
+            draws.push_back({"",
+                             {i * 53 % (kW + 40) - 40, i * 29 % (kH + 40) - 40, size, size,
+                              double(i % 4 == 0 ? 0 : i * 7 % 360), size / 2.0, size / 2.0},
+                             paint});
+        }
+        const rt::Placement across{-40, -60, kW + 80, kH + 120, 5.0 + frame, kW / 2.0, kH / 2.0};
+        const rt::Paint sheet_paint{200, std::uint8_t(100 + frame), 50, 180, false};
+        auto draw = [&](const rt::Canvas& c, bool one_by_one) {
+            rt::comp_clear(c, kGround);
+            rt::comp_blit(c, sheet, {0, 0, 128, 128}, across, sheet_paint);
+            for (const Turn& t : draws) {
+                rt::comp_blit(c, img, {0, 0, img.w, img.h}, t.at, t.paint);
+                if (one_by_one) rt::comp_flush();
+            }
+            rt::comp_flush();
+        };
+        draw(a, false);
+        draw(b, true);
+        EXPECT_EQ(differ(together, alone), 0) << "frame " << frame;
+    }
+    rt::comp_forget_images();
+}
+
 } // namespace

@@ -1,0 +1,105 @@
+// The draw list worked band by band: each band keeps the draws touching it, in the order they were
+// made, and goes through them alone; the bands are shared out among the band threads.
+#include <algorithm>
+#include <vector>
+
+#include "band_pool.h"
+#include "compositor_list.h"
+
+namespace rt::comp {
+
+DrawList& list() {
+    static DrawList l;
+    return l;
+}
+
+namespace {
+
+// Small lists are not worth waking threads for, and each thread woken should have about this much
+// work or more.
+constexpr long long kThreadedWork = 200000, kWorkPerThread = 500000;
+
+// Works every draw of band b.
+void work_band(const DrawList& l, int b) {
+    const int y0 = b * kBandRows, y1 = std::min(l.canvas.h, y0 + kBandRows);
+    const int* mine = l.band_draws.data() + std::size_t(b) * kDrawsMax;
+    for (int k = 0, n = l.band_made[std::size_t(b)]; k < n; ++k) {
+        const Draw& d = l.draws[std::size_t(mine[k])];
+        work_draw(l.canvas, d, std::max(y0, d.y0), std::min(y1, d.y1));
+    }
+}
+
+void forget_draws(DrawList& l) {
+    l.draws.clear();
+    l.tables.reset();
+    ++l.tables_gen;
+    l.pixels = 0;
+    std::fill(l.band_made.begin(), l.band_made.end(), 0);
+    std::fill(l.band_work.begin(), l.band_work.end(), 0);
+}
+
+// A new list for canvas `c`.
+void begin_list(DrawList& l, const Canvas& c) {
+    l.canvas = c;
+    l.bands = (c.h + kBandRows - 1) / kBandRows;
+    if (l.band_draws.size() < std::size_t(l.bands) * kDrawsMax)
+        l.band_draws.resize(std::size_t(l.bands) * kDrawsMax);
+    l.band_made.assign(std::size_t(l.bands), 0);
+    l.band_work.assign(std::size_t(l.bands), 0);
+}
+
+bool same_canvas(const Canvas& a, const Canvas& b) {
+    return a.px == b.px && a.pitch == b.pitch && a.h == b.h;
+}
+
+} // namespace
+
+void flush_list() {
+    DrawList& l = list();
+    if (l.draws.empty()) return;
+    if (l.pixels < kThreadedWork || bands_threads() == 1) {
+        for (int b = 0; b < l.bands; ++b) work_band(l, b);
+    } else {
+        // The busiest bands go first, so the threads finish together.
+        std::vector<int>& order = l.band_order;
+        order.resize(std::size_t(l.bands));
+        for (int b = 0; b < l.bands; ++b) order[std::size_t(b)] = b;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return l.band_work[std::size_t(a)] > l.band_work[std::size_t(b)];
+        });
+        bands_run(
+            l.bands, [&](int i) { work_band(l, order[std::size_t(i)]); },
+            int(std::min<long long>(bands_threads(), 1 + l.pixels / kWorkPerThread)));
+    }
+    forget_draws(l);
+    l.ready.reset();
+    l.later.reset();
+    ++l.gen;
+}
+
+Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels) {
+    DrawList& l = list();
+    // A list for another canvas is finished first, and so is a very long one.
+    if (!l.draws.empty() && (!same_canvas(l.canvas, c) || l.draws.size() >= kDrawsMax)) flush_list();
+    if (l.draws.empty()) begin_list(l, c);
+    l.pixels += pixels;
+    const int at = int(l.draws.size());
+    const long long per_row = pixels / std::max(1, y1 - y0) + 1;
+    for (int b = y0 / kBandRows; b * kBandRows < y1; ++b) {
+        l.band_draws[std::size_t(b) * kDrawsMax + std::size_t(l.band_made[std::size_t(b)]++)] = at;
+        l.band_work[std::size_t(b)] +=
+            per_row * (std::min(y1, (b + 1) * kBandRows) - std::max(y0, b * kBandRows));
+    }
+    Draw& d = l.draws.emplace_back();
+    d.kind = kind, d.y0 = y0, d.y1 = y1;
+    return d;
+}
+
+void drop_waiting(const Canvas& c, bool texels_too) {
+    DrawList& l = list();
+    if (l.draws.empty() || !same_canvas(l.canvas, c)) return;
+    forget_draws(l);
+    if (texels_too) l.ready.reset(), l.later.reset(), ++l.gen;
+}
+
+} // namespace rt::comp
