@@ -2,8 +2,10 @@
 // sequence never depends on the standard library's version) and the runtime's maths conventions.
 #include "maths.h"
 
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <utility>
@@ -154,6 +156,35 @@ int irandom_range(double a, double b) {
     return int_between(to_int_range(std::floor(a)), to_int_range(std::floor(b)));
 }
 
+// Most angles asked for repeat from step to step (a gun held still, a walk along one of eight
+// directions), so the last turns are kept, keyed on the exact bits
+// of the angle: a hit returns what the library would have computed.
+namespace {
+
+constexpr int kMemoBits = 9;
+inline std::size_t memo_slot(std::uint64_t k) {
+    return std::size_t((k * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits));
+}
+inline std::uint64_t bits_of(double v) { return std::bit_cast<std::uint64_t>(v); }
+
+struct Turn {
+    double c, s;
+};
+struct TurnSlot {
+    std::uint64_t key = bits_of(std::numeric_limits<double>::quiet_NaN());
+    Turn t{std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
+};
+TurnSlot turns[std::size_t(1) << kMemoBits];
+
+inline Turn turn_of(double rad) {
+    const std::uint64_t k = bits_of(rad);
+    TurnSlot& slot = turns[memo_slot(k)];
+    if (slot.key != k) slot.key = k, slot.t = {std::cos(rad), std::sin(rad)};
+    return slot.t;
+}
+
+} // namespace
+
 // Plain Euclid: game distances are small, so the overflow care of hypot buys nothing and costs a lot
 // (distances are taken thousands of times a step).
 // y grows downward on screen, so the angle is taken against -dy: 90 points up.
@@ -167,8 +198,8 @@ double point_direction(double x1, double y1, double x2, double y2) {
     return deg + 0.0;
 }
 
-double lengthdir_x(double len, double dir) { return snap(len * std::cos(dir * kDegToRad)); }
-double lengthdir_y(double len, double dir) { return snap(-len * std::sin(dir * kDegToRad)); }
+double lengthdir_x(double len, double dir) { return snap(len * turn_of(dir * kDegToRad).c); }
+double lengthdir_y(double len, double dir) { return snap(-len * turn_of(dir * kDegToRad).s); }
 
 double clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 double sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }

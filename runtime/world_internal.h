@@ -53,7 +53,8 @@ struct World {
     int next_layer_id = 1;
 
     std::vector<std::unique_ptr<Instance>> instances; // creation order; dead ones until the sweep
-    std::unordered_map<int, Instance*> by_id;
+    // By id less kFirstInstanceId: ids are handed out in order and never reused, so a flat table.
+    std::vector<Instance*> by_id;
     // Per type, its instances and its descendants'. A deque, so a list stays where it is when types
     // registered later make room for theirs (`with` loops hold on to a list).
     std::deque<std::vector<Instance*>> by_type;

@@ -35,7 +35,9 @@ static Instance* create_instance(double x, double y, int object, double depth, i
     in->depth = depth;
     in->layer = layer;
     w.instances.push_back(std::move(made));
-    w.by_id[in->id] = in;
+    const auto slot = std::size_t(in->id - kFirstInstanceId);
+    if (w.by_id.size() <= slot) w.by_id.resize(slot + 1);
+    w.by_id[slot] = in;
     if (w.by_type.size() < std::size_t(objects().count())) {
         w.by_type.resize(std::size_t(objects().count()));
         w.live_count.resize(std::size_t(objects().count()), 0);
@@ -96,9 +98,11 @@ void instance_destroy(int id_or_object) {
 }
 
 Instance* find(int id) {
-    auto& m = world().by_id;
-    auto it = m.find(id);
-    return (it == m.end() || it->second->dead) ? nullptr : it->second;
+    const auto& t = world().by_id;
+    const auto k = std::size_t(unsigned(id) - unsigned(kFirstInstanceId));
+    if (k >= t.size()) return nullptr;
+    Instance* in = t[k];
+    return (in && !in->dead) ? in : nullptr;
 }
 
 static bool is_object(int v) { return v >= 0 && v < objects().count(); }
@@ -184,7 +188,7 @@ void sweep() {
     for (auto& list : w.by_type)
         list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->dead; }), list.end());
     for (auto& i : w.instances)
-        if (i->dead) w.by_id.erase(i->id);
+        if (i->dead) w.by_id[std::size_t(i->id - kFirstInstanceId)] = nullptr;
     w.instances.erase(std::remove_if(w.instances.begin(), w.instances.end(),
                                      [](const std::unique_ptr<Instance>& i) { return i->dead; }),
                       w.instances.end());
