@@ -55,17 +55,24 @@ bool Autoplay::danger_at(const rt::Box& pb, int n, double margin) const {
 }
 
 void Autoplay::steer(Wish& w, const par_player& p, double gx, double gy, double plant_cost) {
-    // The plants' boxes as they stand, gathered once for the ten tests below (each the test
-    // place_meeting would make against the plants).
-    static std::vector<rt::Box> plants;
-    plants.clear();
-    rt::with<obj_plant>([&](obj_plant& pl) {
-        rt::Box b;
-        if (rt::instance_bbox(pl, b)) plants.push_back(b);
-    });
     rt::Box off{};
     const bool boxed = rt::instance_bbox_at(p, 0, 0, off);
     auto box_at = [&](double x, double y) { return rt::Box{off.l + x, off.t + y, off.r + x, off.b + y}; };
+    // The plants' boxes as they stand, gathered once for the ten tests below (each the test
+    // place_meeting would make against the plants). Only those within a step's reach of the farmer
+    // can meet any of them: the reach is the farthest one step may go, with a pixel to spare.
+    static std::vector<rt::Box> plants;
+    plants.clear();
+    const double reach_x = std::abs(p.moveSpeedBase) + 1 + std::abs(p.pushX) + 1;
+    const double reach_y = std::abs(p.moveSpeedBase) + 1 + std::abs(p.pushY) + 1;
+    const rt::Box here = box_at(p.x, p.y);
+    const rt::Box reach{here.l - reach_x, here.t - reach_y, here.r + reach_x, here.b + reach_y};
+    const bool bounded = std::isfinite(reach.l + reach.t + reach.r + reach.b);
+    if (boxed)
+        rt::with<obj_plant>([&](obj_plant& pl) {
+            rt::Box b;
+            if (rt::instance_bbox(pl, b) && (!bounded || overlap(reach, b))) plants.push_back(b);
+        });
     auto in_plant_at = [&](double x, double y) {
         if (!boxed) return false;
         const rt::Box me = box_at(x, y);
