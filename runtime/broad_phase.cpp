@@ -94,4 +94,10 @@ void BroadPhase::invalidate() {
         if (g) g->phase = -1, g->reusable = false;
 }
 
+void BroadPhase::removed(const Instance& gone) {
+    for (int a = gone.object_index; a >= 0; a = objects().type(a).parent)
+        if (std::size_t(a) < grids.size() && grids[std::size_t(a)])
+            grids[std::size_t(a)]->phase = -1, grids[std::size_t(a)]->reusable = false;
+}
+
 } // namespace rt

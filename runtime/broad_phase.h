@@ -114,8 +114,11 @@ struct BroadPhase {
                              int h);
     // A new instance joins the grids of its families that were built in this phase.
     void joined(Instance* in, long long phase);
-    // After a sweep or a room change the grids' pointers may be stale.
+    // After a room change the grids' pointers may be stale.
     void invalidate();
+    // After a sweep removed `gone`: the grids of its families may hold its pointer, which a new
+    // instance may be given; the other families' grids hold only live instances.
+    void removed(const Instance& gone);
 };
 
 } // namespace rt

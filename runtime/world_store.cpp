@@ -188,11 +188,10 @@ void sweep() {
     for (auto& list : w.by_type)
         list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->dead; }), list.end());
     for (auto& i : w.instances)
-        if (i->dead) w.by_id[std::size_t(i->id - kFirstInstanceId)] = nullptr;
+        if (i->dead) w.by_id[std::size_t(i->id - kFirstInstanceId)] = nullptr, w.broad.removed(*i);
     w.instances.erase(std::remove_if(w.instances.begin(), w.instances.end(),
                                      [](const std::unique_ptr<Instance>& i) { return i->dead; }),
                       w.instances.end());
-    w.broad.invalidate();
 }
 
 } // namespace rt
