@@ -2,6 +2,10 @@
 // and muzzle pose, then bounds, jump arc, intent clearing and decays; and the default drawer.
 #include "game/world/par_gameobject.h"
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include "game/assets.h"
 #include "game/farm/plants.h"
 #include "game/flow/globals.h"
@@ -44,6 +48,28 @@ void par_gameobject::create() {
     shotOriginY = y;
 }
 
+namespace {
+
+// A muzzle's offset from the gun's pivot, as a length and a turn; a game holds only a few guns, each
+// either way up, so the offsets met are kept rather than measured again every step.
+struct MuzzleTurn {
+    double width, height, dist, dir;
+};
+
+const MuzzleTurn& muzzle_turn(double width, double height) {
+    static std::vector<MuzzleTurn> known;
+    for (const MuzzleTurn& m : known)
+        if (std::bit_cast<std::uint64_t>(m.width) == std::bit_cast<std::uint64_t>(width) &&
+            std::bit_cast<std::uint64_t>(m.height) == std::bit_cast<std::uint64_t>(height))
+            return m;
+    if (known.size() >= 32) known.clear(); // offsets that keep changing: measure afresh
+    known.push_back(
+        {width, height, rt::point_distance(0, 0, width, height), rt::point_direction(0, 0, width, height)});
+    return known.back();
+}
+
+} // namespace
+
 void par_gameobject::begin_step() {
     if (!rt::truthy(isMobile)) return;
     moveSpeed = moveSpeedBase;
@@ -73,8 +99,9 @@ void par_gameobject::step() {
         // Straight up and straight down keep the unmirrored gun.
         gunScale = (mouseDir > 90 && mouseDir < 270) ? -1 : 1;
         const double h = gunMuzzleHeight * gunScale;
-        const double md = rt::point_distance(0, 0, gunMuzzleWidth, h);
-        const double mdir = mouseDir + rt::point_direction(0, 0, gunMuzzleWidth, h);
+        const MuzzleTurn& m = muzzle_turn(gunMuzzleWidth, h);
+        const double md = m.dist;
+        const double mdir = mouseDir + m.dir;
         shotOriginX = gunPosX + rt::lengthdir_x(md, mdir);
         shotOriginY = gunPosY + rt::lengthdir_y(md, mdir);
     }
