@@ -298,6 +298,16 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
             }
         for (double x = 40; x <= 920; x += 40) spots[ns++] = {x, farm::kLaneY};
         spots[ns++] = {goal_x_, goal_y_};
+        // The other aliens, each with the distance to keep from it, read once for all the spots.
+        struct Other {
+            double x, y, keep;
+        };
+        static std::vector<Other> others;
+        others.clear();
+        rt::with<par_enemy>([&](par_enemy& e) {
+            if (&e != tgt)
+                others.push_back({e.x, e.y, e.object_index == obj_enemy_hulk_shotgun::type ? 180.0 : 100.0});
+        });
         double bc = 1e18;
         for (std::size_t k = 0; k < ns; ++k) {
             const auto& spot = spots[k];
@@ -315,11 +325,10 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
                 c += lane ? 40 : (466 - cy) * 0.15;
                 c += rt::point_distance(cx, cy, goal_x_, goal_y_) * 0.2;
                 if (!(c < bc)) return c;
-                rt::with<par_enemy>([&](par_enemy& e) {
+                for (const Other& e : others) {
                     double de = rt::point_distance(cx, cy, e.x, e.y);
-                    double keep = e.object_index == obj_enemy_hulk_shotgun::type ? 180 : 100;
-                    if (&e != tgt && de < keep) c += (keep - de) * 2;
-                });
+                    if (de < e.keep) c += (e.keep - de) * 2;
+                }
                 return c;
             };
             double c = cost(false);
