@@ -86,7 +86,7 @@ static Instance* first_match(const Box& area, int id_or_object, const Instance* 
     if (id_or_object < 0 || id_or_object >= objects().count()) return nullptr;
     // Nothing of that object alive (no shots by day, no puddles...): no need to look.
     if (instance_number(id_or_object) == 0) return nullptr;
-    const std::vector<Instance*>& members = w.by_type[std::size_t(id_or_object)];
+    const std::vector<Instance*>& members = *w.type_lists[std::size_t(id_or_object)];
     const FamilyGrid* g = w.broad.family(id_or_object, members, w.phase, room_width(), room_height());
     if (!g) {
         for (std::size_t k = 0; k < members.size(); ++k)

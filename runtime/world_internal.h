@@ -58,8 +58,9 @@ struct World {
     // Per type, its instances and its descendants'. A deque, so a list stays where it is when types
     // registered later make room for theirs (`with` loops hold on to a list).
     std::deque<std::vector<Instance*>> by_type;
-    std::vector<int> live_count; // per type, live instances including descendants
-    int live_total = 0;          // every live instance
+    std::vector<std::vector<Instance*>*> type_lists; // by_type's lists, reached without the deque's sums
+    std::vector<int> live_count;                     // per type, live instances including descendants
+    int live_total = 0;                              // every live instance
     int next_id = kFirstInstanceId;
     bool any_dead = false;
 

@@ -40,10 +40,12 @@ static Instance* create_instance(double x, double y, int object, double depth, i
     w.by_id[slot] = in;
     if (w.by_type.size() < std::size_t(objects().count())) {
         w.by_type.resize(std::size_t(objects().count()));
+        w.type_lists.clear();
+        for (auto& list : w.by_type) w.type_lists.push_back(&list);
         w.live_count.resize(std::size_t(objects().count()), 0);
     }
     for (int a = object; a >= 0; a = objects().type(a).parent) {
-        w.by_type[std::size_t(a)].push_back(in);
+        w.type_lists[std::size_t(a)]->push_back(in);
         ++w.live_count[std::size_t(a)];
     }
     ++w.stats.created;
@@ -133,27 +135,27 @@ void for_each(int v, const std::function<void(Instance&)>& fn) {
             if (Instance* in = w.instances[i].get(); !in->dead) fn(*in);
         return;
     }
-    if (!is_object(v) || std::size_t(v) >= w.by_type.size()) return;
-    const auto& list = w.by_type[std::size_t(v)];
+    if (!is_object(v) || std::size_t(v) >= w.type_lists.size()) return;
+    const auto& list = *w.type_lists[std::size_t(v)];
     std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Instance* in = w.by_type[std::size_t(v)][i];
+        Instance* in = list[i];
         if (!in->dead) fn(*in);
     }
 }
 
 const std::vector<Instance*>* family_list(int object) {
     World& w = world();
-    if (!is_object(object) || std::size_t(object) >= w.by_type.size()) return nullptr;
-    return &w.by_type[std::size_t(object)];
+    if (!is_object(object) || std::size_t(object) >= w.type_lists.size()) return nullptr;
+    return w.type_lists[std::size_t(object)];
 }
 
 Instance* first(int object) { return instance_find(object, 0); }
 
 Instance* instance_find(int object, int n) {
     World& w = world();
-    if (!is_object(object) || std::size_t(object) >= w.by_type.size() || n < 0) return nullptr;
-    for (Instance* in : w.by_type[std::size_t(object)])
+    if (!is_object(object) || std::size_t(object) >= w.type_lists.size() || n < 0) return nullptr;
+    for (Instance* in : *w.type_lists[std::size_t(object)])
         if (!in->dead && n-- == 0) return in;
     return nullptr;
 }
