@@ -157,8 +157,8 @@ int irandom_range(double a, double b) {
 }
 
 // Most angles asked for repeat from step to step (a gun held still, a walk along one of eight
-// directions), so the last turns are kept, keyed on the exact bits
-// of the angle: a hit returns what the library would have computed.
+// directions), so the last turns are kept, keyed on the exact bits of the angle: a hit returns what
+// the library would have computed. Only the game's own thread asks (the drawing threads never do).
 namespace {
 
 constexpr int kMemoBits = 9;
