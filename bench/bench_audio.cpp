@@ -63,7 +63,8 @@ void BM_FarmResidentMemoryWithMusic(benchmark::State& state) {
     for (auto _ : state) {
         benchgame::Child c =
             benchgame::run_game({"--headless", "--autoplay", "--seed", "2", "--room", "room_farm", "--frames",
-                                 "11400", "--audio-out", out, "--data-dir", benchgame::data_dir()});
+                                 "11400", "--audio-out", out, "--data-dir", benchgame::data_dir()},
+                                true);
         if (!c.ok) {
             state.SkipWithError("the game failed");
             return;

@@ -62,7 +62,8 @@ void BM_FarmResidentMemory_WholeProcess(benchmark::State& state) {
     for (auto _ : state) {
         benchgame::Child c =
             benchgame::run_game({"--headless", "--seed", "1", "--room", "room_farm", "--frames", "600",
-                                 "--screenshot", shot, "--data-dir", benchgame::data_dir()});
+                                 "--screenshot", shot, "--data-dir", benchgame::data_dir()},
+                                true);
         if (!c.ok) {
             state.SkipWithError("the game failed");
             return;

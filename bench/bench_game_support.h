@@ -11,10 +11,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/assets.h"
@@ -70,7 +72,19 @@ struct Child {
 };
 
 // Runs the game binary with `args` and waits for it, timing the whole process.
-inline Child run_game(const std::vector<std::string>& args) {
+// The peak resident memory of a running process as its own address space counts it. (wait4's
+// figure also counts what this benchmark process had resident when it started the child: a
+// spawned child shares this process's memory until it runs the game.)
+inline long vm_hwm_kb(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+    for (std::string l; std::getline(f, l);)
+        if (l.rfind("VmHWM:", 0) == 0) return std::atol(l.c_str() + 6);
+    return 0;
+}
+
+// Runs the game to its end. With `watch_memory` its peak memory is read while it runs, every
+// millisecond (which delays noticing its end by up to as much: not for timings).
+inline Child run_game(const std::vector<std::string>& args, bool watch_memory = false) {
     Child c;
     std::string out_file = data_dir() + "/child_out.txt";
     std::vector<std::string> all = {game_binary()};
@@ -89,11 +103,19 @@ inline Child run_game(const std::vector<std::string>& args) {
     if (rc != 0) return c;
     int st = 0;
     rusage ru{};
-    wait4(pid, &st, 0, &ru);
+    long hwm = 0;
+    if (watch_memory) {
+        while (wait4(pid, &st, WNOHANG, &ru) == 0) {
+            hwm = std::max(hwm, vm_hwm_kb(pid));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    } else {
+        wait4(pid, &st, 0, &ru);
+    }
     c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     c.ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
     c.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    c.max_rss_kb = ru.ru_maxrss;
+    c.max_rss_kb = watch_memory ? hwm : ru.ru_maxrss;
     std::ifstream f(out_file);
     for (std::string l; std::getline(f, l);) c.out += l + "\n";
     return c;

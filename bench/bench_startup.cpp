@@ -57,7 +57,6 @@ void BM_StartupWholeProcess(benchmark::State& state) {
                                      benchgame::data_dir()};
     if (draw) args.insert(args.end(), {"--screenshot", shot, "--screenshot-at", "2"});
     double total = 0;
-    long rss = 0;
     for (auto _ : state) {
         benchgame::Child c = benchgame::run_game(args);
         if (!c.ok) {
@@ -66,11 +65,9 @@ void BM_StartupWholeProcess(benchmark::State& state) {
         }
         state.SetIterationTime(c.seconds);
         total += c.seconds * 1000;
-        rss = std::max(rss, c.max_rss_kb);
     }
     if (state.iterations() > 0) {
         benchgame::report(state, "ms", total / double(state.iterations()), kTargetMs, true);
-        state.counters["peak_rss_MB"] = double(rss) / 1024;
     }
 }
 BENCHMARK(BM_StartupWholeProcess)

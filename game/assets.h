@@ -5,6 +5,7 @@
 #include <vector>
 
 // Sprites (image, origin, frames and mask come from the sprite manifest of the asset build).
+// clang-format off
 #define NA_SPRITES(X)                                                                                        \
     X(spr_player_notholding_front)                                                                           \
     X(spr_player_notholding_back)                                                                            \
@@ -73,3 +74,4 @@ enum FontId { NA_FONTS(NA_FONT_ENUM_ENTRY) kFontCount };
 const std::vector<std::string>& sprite_names();
 const std::vector<std::string>& sound_names();
 const std::vector<std::string>& room_names();
+// clang-format on

@@ -8,8 +8,8 @@
 #include "runtime/core.h"
 #include "runtime/maths.h"
 #include "runtime/particles.h"
-#include "runtime/particles_view.h"
 #include "runtime/particles_shapes.h"
+#include "runtime/particles_view.h"
 
 namespace {
 

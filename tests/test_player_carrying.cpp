@@ -51,9 +51,7 @@ TEST_F(PlayerCarrying, RightClickTakesWhatIsInReachAndThrowsOtherwise) {
         EXPECT_DOUBLE_EQ(p->heldItem, c.wantHeld);
         EXPECT_DOUBLE_EQ(p->gunEquipped, c.wantEquipped);
         EXPECT_DOUBLE_EQ(p->gunEquippedLast, 2);
-        if (box && !c.fruitOnTop) {
-            EXPECT_EQ(box->selected > 0.5, c.wantSelected);
-        }
+        if (box && !c.fruitOnTop) { EXPECT_EQ(box->selected > 0.5, c.wantSelected); }
         if (c.fruitOnTop) {
             EXPECT_EQ(rt::find(fruit), nullptr); // taken, not the box under it
             EXPECT_DOUBLE_EQ(p->heldItemValue, 0.5);

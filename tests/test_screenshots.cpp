@@ -55,7 +55,8 @@ double differing(SDL_Surface* a, SDL_Surface* b, int tolerance, const fs::path& 
             for (int c = 0; c < 3; ++c) m = std::max(m, std::abs(pa[c] - pb[c]));
             bool off = m > tolerance;
             bad += off;
-            pd[0] = off ? 255 : pa[0] / 4, pd[1] = off ? 0 : pa[1] / 4, pd[2] = off ? 255 : pa[2] / 4, pd[3] = 255;
+            pd[0] = off ? 255 : pa[0] / 4, pd[1] = off ? 0 : pa[1] / 4, pd[2] = off ? 255 : pa[2] / 4,
+            pd[3] = 255;
         }
     if (bad) IMG_SavePNG(d, diff_out.c_str());
     SDL_FreeSurface(d);
@@ -71,8 +72,8 @@ TEST_P(Screenshots, MatchTheReference) {
     fs::path out = fs::path(testing::TempDir()) / (std::string("na_shot_") + s.name + ".png");
     fs::path ref = fs::path(NA_SOURCE_DIR) / "tests" / "reference" / (std::string(s.name) + ".png");
     fs::remove(out);
-    std::string cmd = std::string(NA_GAME_BINARY) + " --headless --seed 11 " + s.args + " --screenshot " + out.string() +
-                      " >/dev/null 2>&1";
+    std::string cmd = std::string(NA_GAME_BINARY) + " --headless --seed 11 " + s.args + " --screenshot " +
+                      out.string() + " >/dev/null 2>&1";
     int st = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd;
     ASSERT_TRUE(fs::exists(out));
@@ -88,8 +89,8 @@ TEST_P(Screenshots, MatchTheReference) {
     ASSERT_TRUE(a && b);
     fs::path diff = fs::path(testing::TempDir()) / (std::string("na_shot_") + s.name + "_diff.png");
     double frac = differing(a, b, 8, diff);
-    EXPECT_LT(frac, 0.002) << s.name << ": " << frac * 100 << "% of pixels differ; frame " << out << ", difference "
-                           << diff;
+    EXPECT_LT(frac, 0.002) << s.name << ": " << frac * 100 << "% of pixels differ; frame " << out
+                           << ", difference " << diff;
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
 }

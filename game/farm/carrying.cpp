@@ -118,7 +118,8 @@ void buy_weapon(par_player& p, obj_crate& crate) {
     crate.destroyOnPickup = 1;
     p.gunLevel[ti] = lvl;
     if (auto* old = rt::find(p.gunID[ti])) rt::instance_destroy(old);
-    const int layer = rt::layer_exists(global.layerControl) ? global.layerControl : rt::layer_get_id("Control");
+    const int layer =
+        rt::layer_exists(global.layerControl) ? global.layerControl : rt::layer_get_id("Control");
     auto* w = static_cast<par_playerweapon*>(rt::instance_create_layer(0, 0, layer, object));
     w->owner = p.id;
     p.gunID[ti] = w->id;

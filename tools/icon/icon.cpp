@@ -8,6 +8,7 @@
 namespace {
 
 // One character per pixel: . night, m moon, r tomato, d tomato shade, h gleam, g leaf, s star, o outline.
+// clang-format off
 const char* kArt[16] = {
     "................",
     ".s.......mm.....",
@@ -26,18 +27,21 @@ const char* kArt[16] = {
     "....oooooo......",
     "................",
 };
+// clang-format on
+
+// The palette, by the characters above; anything else is night.
+struct Ink {
+    char c;
+    Uint8 r, g, b;
+};
+constexpr Ink kPalette[] = {{'m', 0xfb, 0xf2, 0x36}, {'r', 0xd9, 0x57, 0x63}, {'d', 0xac, 0x32, 0x32},
+                            {'h', 0xee, 0xc3, 0x9a}, {'g', 0x6a, 0xbe, 0x30}, {'s', 0xcb, 0xdb, 0xfc},
+                            {'o', 0x22, 0x20, 0x34}};
 
 Uint32 colour(const SDL_PixelFormat* f, char c) {
-    switch (c) {
-    case 'm': return SDL_MapRGBA(f, 0xfb, 0xf2, 0x36, 255);
-    case 'r': return SDL_MapRGBA(f, 0xd9, 0x57, 0x63, 255);
-    case 'd': return SDL_MapRGBA(f, 0xac, 0x32, 0x32, 255);
-    case 'h': return SDL_MapRGBA(f, 0xee, 0xc3, 0x9a, 255);
-    case 'g': return SDL_MapRGBA(f, 0x6a, 0xbe, 0x30, 255);
-    case 's': return SDL_MapRGBA(f, 0xcb, 0xdb, 0xfc, 255);
-    case 'o': return SDL_MapRGBA(f, 0x22, 0x20, 0x34, 255);
-    default: return SDL_MapRGBA(f, 0x3f, 0x3f, 0x74, 255);
-    }
+    for (const Ink& k : kPalette)
+        if (k.c == c) return SDL_MapRGBA(f, k.r, k.g, k.b, 255);
+    return SDL_MapRGBA(f, 0x3f, 0x3f, 0x74, 255);
 }
 
 } // namespace
