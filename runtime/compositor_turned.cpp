@@ -74,15 +74,18 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
         const int sdy0 = int((isin * sx + icos * sy) + d.fcy - half);
         int lo = xa, hi = xb;
         if (d.ink_r >= 0) {
-            // Only the chord of the ink's circle can change.
+            // Only the chord of the ink's circle can change. Its pixels that trace back outside the
+            // box come out clear, and cost less tested one by one than trimmed off row by row.
             const double dy = d.top + y + 0.5 - d.ink_y, chord2 = d.ink_r * d.ink_r - dy * dy;
             if (chord2 < 0) continue;
             const double half = std::sqrt(chord2);
             lo = std::max(lo, below(d.ink_x - half) - d.left);
             hi = std::min(hi, above(d.ink_x + half) - d.left);
+        } else {
+            // Else the part of the row that traces back into the box.
+            limit(sdx0, icos, inv_cos, fw, lo, hi);
+            limit(sdy0, isin, inv_sin, fh, lo, hi);
         }
-        limit(sdx0, icos, inv_cos, fw, lo, hi);
-        limit(sdy0, isin, inv_sin, fh, lo, hi);
         lo = std::max(lo, xa), hi = std::min(hi, xb);
         if (lo >= hi) continue;
         std::uint32_t* row = c.row(d.top + y);
