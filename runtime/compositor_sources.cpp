@@ -99,33 +99,45 @@ struct Made {
     bool opaque;  // every texel came out with alpha 255
     double reach; // how far its ready ink (texels not 0) reaches
 };
+
+// Rows [y0, y1) of a region (its corner at `from`, `stride` words a row, `w` wide) made ready for
+// paint `p` into `out`, `w` words a row; returns the alpha bits they all share.
+std::uint32_t ready_rows(const std::uint32_t* from, std::size_t stride, int w, Paint p, std::uint32_t* out,
+                         int y0, int y1) {
+    std::uint32_t all = 0xFF000000u;
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = out + std::size_t(y) * std::size_t(w);
+        std::memcpy(row, from + std::size_t(y) * stride, std::size_t(w) * 4);
+        ready_run(row, w, p);
+        for (int x = 0; x < w; ++x) all &= row[x];
+    }
+    return all;
+}
+
+// What ready texels `out` (w by h) are, from the alpha bits they all share.
+Made measured(std::uint32_t all, const std::uint32_t* out, int w, int h) {
+    const bool opaque = (all >> 24) == 255;
+    return {opaque, opaque ? std::hypot(w / 2.0, h / 2.0) : reach_of(out, std::size_t(w), w, h, ~0u)};
+}
+
 // Makes rows of `src` ready into `out`, `src.w` words a row.
 Made make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
-    // Rows [y0, y1), the alpha bits they all share.
-    auto rows = [&](int y0, int y1) {
-        std::uint32_t all = 0xFF000000u;
-        for (int y = y0; y < y1; ++y) {
-            std::uint32_t* row = out + std::size_t(y) * std::size_t(src.w);
-            std::memcpy(row, img.row(src.y + y) + src.x, std::size_t(src.w) * 4);
-            ready_run(row, src.w, p);
-            for (int x = 0; x < src.w; ++x) all &= row[x];
-        }
-        return all;
-    };
+    const std::uint32_t* from = img.row(src.y) + src.x;
+    const std::size_t stride = std::size_t(img.w);
     std::uint32_t all = 0xFF000000u;
     if (std::size_t(src.w) * std::size_t(src.h) < kSharedWordsMin || bands_threads() == 1) {
-        all = rows(0, src.h);
+        all = ready_rows(from, stride, src.w, p, out, 0, src.h);
     } else {
         // A big sheet (the night's, whenever its tint moves) is made by the band threads together.
         constexpr int kParts = 32;
         std::array<std::uint32_t, kParts> part{};
-        bands_run(kParts,
-                  [&](int i) { part[std::size_t(i)] = rows(src.h * i / kParts, src.h * (i + 1) / kParts); });
+        bands_run(kParts, [&](int i) {
+            part[std::size_t(i)] =
+                ready_rows(from, stride, src.w, p, out, src.h * i / kParts, src.h * (i + 1) / kParts);
+        });
         for (std::uint32_t a : part) all &= a;
     }
-    const bool opaque = (all >> 24) == 255;
-    return {opaque, opaque ? std::hypot(src.w / 2.0, src.h / 2.0)
-                           : reach_of(out, std::size_t(src.w), src.w, src.h, ~0u)};
+    return measured(all, out, src.w, src.h);
 }
 
 // Ready texels of `src` in paint `p` to be made into `out` by a band thread, measured if `measure`.
@@ -225,20 +237,11 @@ Source band_source(const Source& s) {
     if (!later) return s;
     int state = later->state.load(std::memory_order_acquire);
     if (state == 0 && later->state.compare_exchange_strong(state, 1, std::memory_order_acquire)) {
-        std::uint32_t all = 0xFF000000u;
-        for (int y = 0; y < later->h; ++y) {
-            std::uint32_t* row = later->out + std::size_t(y) * std::size_t(later->w);
-            std::memcpy(row, later->from + std::size_t(y) * std::size_t(later->stride),
-                        std::size_t(later->w) * 4);
-            ready_run(row, later->w, later->p);
-            if (later->measure)
-                for (int x = 0; x < later->w; ++x) all &= row[x];
-        }
+        const std::uint32_t all =
+            ready_rows(later->from, std::size_t(later->stride), later->w, later->p, later->out, 0, later->h);
         if (later->measure) {
-            later->opaque = (all >> 24) == 255;
-            later->reach = later->opaque
-                               ? std::hypot(later->w / 2.0, later->h / 2.0)
-                               : reach_of(later->out, std::size_t(later->w), later->w, later->h, ~0u);
+            const Made made = measured(all, later->out, later->w, later->h);
+            later->opaque = made.opaque, later->reach = made.reach;
         }
         later->state.store(2, std::memory_order_release);
         state = 2;
