@@ -38,6 +38,13 @@ void forget_draws(DrawList& l) {
     std::fill(l.band_work.begin(), l.band_work.end(), 0);
 }
 
+// Lets the list's ready texels go: a new list begins for the kept copies' bookkeeping.
+void forget_texels(DrawList& l) {
+    l.ready.reset();
+    l.later.reset();
+    ++l.gen;
+}
+
 // A new list for canvas `c`.
 void begin_list(DrawList& l, const Canvas& c) {
     l.canvas = c;
@@ -72,9 +79,7 @@ void flush_list() {
             int(std::min<long long>(bands_threads(), 1 + l.pixels / kWorkPerThread)));
     }
     forget_draws(l);
-    l.ready.reset();
-    l.later.reset();
-    ++l.gen;
+    forget_texels(l);
 }
 
 Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels) {
@@ -99,7 +104,7 @@ void drop_waiting(const Canvas& c, bool texels_too) {
     DrawList& l = list();
     if (l.draws.empty() || !same_canvas(l.canvas, c)) return;
     forget_draws(l);
-    if (texels_too) l.ready.reset(), l.later.reset(), ++l.gen;
+    if (texels_too) forget_texels(l);
 }
 
 } // namespace rt::comp
