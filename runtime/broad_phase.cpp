@@ -85,19 +85,17 @@ const FamilyGrid* BroadPhase::family(int object, const std::vector<Instance*>& m
 
 void BroadPhase::joined(Instance* in, long long phase) {
     for (int a = in->object_index; a >= 0; a = objects().type(a).parent)
-        if (std::size_t(a) < grids.size() && grids[std::size_t(a)] && grids[std::size_t(a)]->phase == phase)
-            grids[std::size_t(a)]->extra.push_back(in);
+        if (FamilyGrid* g = grid_of(a); g && g->phase == phase) g->extra.push_back(in);
 }
 
 void BroadPhase::invalidate() {
     for (auto& g : grids)
-        if (g) g->phase = -1, g->reusable = false;
+        if (g) g->forget();
 }
 
 void BroadPhase::removed(const Instance& gone) {
     for (int a = gone.object_index; a >= 0; a = objects().type(a).parent)
-        if (std::size_t(a) < grids.size() && grids[std::size_t(a)])
-            grids[std::size_t(a)]->phase = -1, grids[std::size_t(a)]->reusable = false;
+        if (FamilyGrid* g = grid_of(a)) g->forget();
 }
 
 } // namespace rt

@@ -43,6 +43,8 @@ struct FamilyGrid {
     int built_w = 0, built_h = 0;
 
     void build(const std::vector<Instance*>& members, int w, int h, bool one_cell);
+    // Marks it stale: its next use builds it anew.
+    void forget() { phase = -1, reusable = false; }
     // Whether the grid still holds exactly these members with their current boxes.
     bool still_matches(const std::vector<Instance*>& members, int w, int h) const;
     // The cell holding v, the edge cells for anything beyond them; by a product and a truncation
@@ -119,6 +121,12 @@ struct BroadPhase {
     // After a sweep removed `gone`: the grids of its families may hold its pointer, which a new
     // instance may be given; the other families' grids hold only live instances.
     void removed(const Instance& gone);
+
+  private:
+    // Type t's grid, if it has one.
+    FamilyGrid* grid_of(int t) const {
+        return std::size_t(t) < grids.size() ? grids[std::size_t(t)].get() : nullptr;
+    }
 };
 
 } // namespace rt
