@@ -12,9 +12,9 @@
 namespace rt {
 namespace {
 
-// Up to eleven helpers beside the caller: a frame has only thirty-two bands, and the machine other
-// work.
-constexpr unsigned kHelpersMax = 11;
+// Up to fourteen helpers beside the caller: a frame has only thirty-two bands, and the busiest take a
+// tenth of a frame's drawing each. Frames with less to draw wake fewer of them.
+constexpr unsigned kHelpersMax = 14;
 
 class Pool {
   public:

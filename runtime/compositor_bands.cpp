@@ -1,6 +1,7 @@
 // The draw list worked band by band: each band keeps the draws touching it, in the order they were
 // made, and goes through them alone; the bands are shared out among the band threads.
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "band_pool.h"
@@ -67,16 +68,29 @@ void flush_list() {
     if (l.pixels < kThreadedWork || bands_threads() == 1) {
         for (int b = 0; b < l.bands; ++b) work_band(l, b);
     } else {
-        // The busiest bands go first, so the threads finish together.
+        // The busiest bands go first, so the threads finish together: busiest as they took last
+        // time on this canvas, which tells far better than counting pixels how long turned,
+        // scaled and added light take; by pixels for a canvas not timed yet.
+        const bool timed = same_canvas(l.took_for, l.canvas) && l.band_took.size() == std::size_t(l.bands);
+        const std::vector<long long>& busy = timed ? l.band_took : l.band_work;
         std::vector<int>& order = l.band_order;
         order.resize(std::size_t(l.bands));
         for (int b = 0; b < l.bands; ++b) order[std::size_t(b)] = b;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            return l.band_work[std::size_t(a)] > l.band_work[std::size_t(b)];
-        });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return busy[std::size_t(a)] > busy[std::size_t(b)]; });
+        l.band_took.resize(std::size_t(l.bands));
         bands_run(
-            l.bands, [&](int i) { work_band(l, order[std::size_t(i)]); },
+            l.bands,
+            [&](int i) {
+                const int b = order[std::size_t(i)];
+                const auto t0 = std::chrono::steady_clock::now();
+                work_band(l, b);
+                l.band_took[std::size_t(b)] = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                  std::chrono::steady_clock::now() - t0)
+                                                  .count();
+            },
             int(std::min<long long>(bands_threads(), 1 + l.pixels / kWorkPerThread)));
+        l.took_for = l.canvas;
     }
     forget_draws(l);
     forget_texels(l);

@@ -98,6 +98,10 @@ struct DrawList {
     std::vector<int> band_made;       // how many draws each band has
     std::vector<long long> band_work; // a rough measure of each band's work
     std::vector<int> band_order;      // bands, busiest first
+    // How long each band took the last time this canvas was worked on several threads, in ns:
+    // frames change little from one to the next, so the busiest bands last time go first.
+    std::vector<long long> band_took;
+    Canvas took_for;
 };
 DrawList& list();
 
