@@ -3,6 +3,8 @@
 // each output column and row needs one source index and one weight, worked out once per size.
 #include "sharp_scale.h"
 
+#include "band_pool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -39,23 +41,42 @@ void SharpScaler::taps(std::vector<Tap>& out, int src, int dst, int whole) {
 }
 
 void SharpScaler::scale(const std::uint32_t* src, int src_pitch, int src_w, int src_h, std::uint32_t* dst,
-                        int dst_pitch, int dst_w, int dst_h, int whole) {
+                        int dst_pitch, int dst_w, int dst_h, int whole, int parts) {
     if (src_w <= 0 || src_h <= 0 || dst_w <= 0 || dst_h <= 0) return;
     whole = std::max(whole, 1);
     if (src_w != src_w_ || src_h != src_h_ || dst_w != dst_w_ || dst_h != dst_h_ || whole != whole_) {
         taps(cols_, src_w, dst_w, whole);
         taps(rows_, src_h, dst_h, whole);
-        row_.resize(std::size_t(src_w) + 1);
         src_w_ = src_w, src_h_ = src_h, dst_w_ = dst_w, dst_h_ = dst_h, whole_ = whole;
     }
+    // About a quarter of a million pixels a run: a full screen of 1366 x 768 takes four threads,
+    // one of 3440 x 1440 sixteen runs on all there are.
+    constexpr long long kPixelsPerPart = 250000;
+    if (parts <= 0) parts = int(std::clamp((long long)dst_w * dst_h / kPixelsPerPart, 1LL, 16LL));
+    parts = std::min(parts, dst_h);
+    const std::size_t room = std::size_t(src_w) + 1;
+    rows_made_.resize(room * std::size_t(parts));
+    auto run = [&](int p) {
+        scale_rows(src, src_pitch, dst, dst_pitch, dst_h * p / parts, dst_h * (p + 1) / parts,
+                   rows_made_.data() + room * std::size_t(p));
+    };
+    if (parts == 1)
+        run(0);
+    else
+        bands_run(parts, run, parts);
+}
+
+void SharpScaler::scale_rows(const std::uint32_t* src, int src_pitch, std::uint32_t* dst, int dst_pitch,
+                             int y0, int y1, std::uint32_t* row) const {
+    const int src_w = src_w_, src_h = src_h_, dst_w = dst_w_;
     int made_first = -1;
     std::uint32_t made_weight = 0;
-    for (int y = 0; y < dst_h; ++y) {
+    for (int y = y0; y < y1; ++y) {
         const Tap ty = rows_[std::size_t(y)];
         std::uint32_t* out =
             reinterpret_cast<std::uint32_t*>(reinterpret_cast<char*>(dst) + std::ptrdiff_t(y) * dst_pitch);
         // Enlarging repeats rows: a row sampling what the one above sampled is that row again.
-        if (y > 0 && ty.first == rows_[std::size_t(y - 1)].first &&
+        if (y > y0 && ty.first == rows_[std::size_t(y - 1)].first &&
             ty.weight == rows_[std::size_t(y - 1)].weight) {
             std::memcpy(out, reinterpret_cast<const char*>(out) - dst_pitch, std::size_t(dst_w) * 4);
             continue;
@@ -66,10 +87,10 @@ void SharpScaler::scale(const std::uint32_t* src, int src_pitch, int src_w, int 
         if (ty.weight) {
             if (made_first != ty.first || made_weight != ty.weight) {
                 const std::uint32_t* below = row_at(src, src_pitch, std::min(ty.first + 1, src_h - 1));
-                for (int x = 0; x < src_w; ++x) row_[std::size_t(x)] = mix(line[x], below[x], ty.weight);
+                for (int x = 0; x < src_w; ++x) row[x] = mix(line[x], below[x], ty.weight);
                 made_first = ty.first, made_weight = ty.weight;
             }
-            line = row_.data();
+            line = row;
         }
         const Tap* t = cols_.data();
         for (int x = 0; x < dst_w; ++x) {

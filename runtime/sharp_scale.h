@@ -12,8 +12,10 @@ class SharpScaler {
   public:
     // Scales src_w x src_h pixels to dst_w x dst_h as if through `whole` times the source (1: a
     // plain smooth scale). Pixels are 32-bit with four 8-bit channels; pitches are in bytes.
+    // Big pictures are cut into `parts` runs of rows shared out among the drawing threads (0: as
+    // many as the picture is worth); the pixels are the same however it is cut.
     void scale(const std::uint32_t* src, int src_pitch, int src_w, int src_h, std::uint32_t* dst,
-               int dst_pitch, int dst_w, int dst_h, int whole);
+               int dst_pitch, int dst_w, int dst_h, int whole, int parts = 0);
 
   private:
     // Per output column (and row): the first source pixel and the weight of the next one, 0 to 256.
@@ -22,8 +24,12 @@ class SharpScaler {
         std::uint32_t weight;
     };
     static void taps(std::vector<Tap>& out, int src, int dst, int whole);
+    // Output rows [y0, y1), `row` holding room for one source row.
+    void scale_rows(const std::uint32_t* src, int src_pitch, std::uint32_t* dst, int dst_pitch, int y0,
+                    int y1, std::uint32_t* row) const;
     std::vector<Tap> cols_, rows_;
-    std::vector<std::uint32_t> row_; // a source row blended between two, reused while it repeats
+    // Per run of rows, a source row blended between two, reused while it repeats.
+    std::vector<std::uint32_t> rows_made_;
     int src_w_ = 0, src_h_ = 0, dst_w_ = 0, dst_h_ = 0, whole_ = 0;
 };
 
