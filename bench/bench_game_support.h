@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -136,8 +137,11 @@ inline void report(benchmark::State& state, const char* unit, double figure, dou
     state.counters[unit] = figure;
     state.counters["target"] = target;
     state.counters["vs_target"] = upper ? target / figure : figure / target;
-    state.SetLabel(std::string(upper ? "target < " : "target >= ") + std::to_string(int(target)) + " " +
-                   unit + ((upper ? figure < target : figure >= target) ? " (met)" : " (MISSED)") +
+    // Whole targets as they are, others to three figures (8.33 ms, not 8).
+    char shown[32];
+    std::snprintf(shown, sizeof shown, target == std::floor(target) ? "%.0f" : "%.3g", target);
+    state.SetLabel(std::string(upper ? "target < " : "target >= ") + shown + " " + unit +
+                   ((upper ? figure < target : figure >= target) ? " (met)" : " (MISSED)") +
                    (extra.empty() ? "" : "; " + extra));
 }
 
