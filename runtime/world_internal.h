@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "broad_phase.h"
+#include "id_table.h"
 #include "input.h"
 #include "world.h"
 
@@ -53,8 +54,7 @@ struct World {
     int next_layer_id = 1;
 
     std::vector<std::unique_ptr<Instance>> instances; // creation order; dead ones until the sweep
-    // By id less kFirstInstanceId: ids are handed out in order and never reused, so a flat table.
-    std::vector<Instance*> by_id;
+    IdTable by_id;
     // Per type, its instances and its descendants'. A deque, so a list stays where it is when types
     // registered later make room for theirs (`with` loops hold on to a list).
     std::deque<std::vector<Instance*>> by_type;

@@ -35,9 +35,7 @@ static Instance* create_instance(double x, double y, int object, double depth, i
     in->depth = depth;
     in->layer = layer;
     w.instances.push_back(std::move(made));
-    const auto slot = std::size_t(in->id - kFirstInstanceId);
-    if (w.by_id.size() <= slot) w.by_id.resize(slot + 1);
-    w.by_id[slot] = in;
+    w.by_id.put(in->id, in);
     if (w.by_type.size() < std::size_t(objects().count())) {
         w.by_type.resize(std::size_t(objects().count()));
         w.type_lists.clear();
@@ -100,10 +98,7 @@ void instance_destroy(int id_or_object) {
 }
 
 Instance* find(int id) {
-    const auto& t = world().by_id;
-    const auto k = std::size_t(unsigned(id) - unsigned(kFirstInstanceId));
-    if (k >= t.size()) return nullptr;
-    Instance* in = t[k];
+    Instance* in = world().by_id.get(id);
     return (in && !in->dead) ? in : nullptr;
 }
 
@@ -190,7 +185,7 @@ void sweep() {
     for (auto& list : w.by_type)
         list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->dead; }), list.end());
     for (auto& i : w.instances)
-        if (i->dead) w.by_id[std::size_t(i->id - kFirstInstanceId)] = nullptr, w.broad.removed(*i);
+        if (i->dead) w.by_id.drop(i->id, w.next_id), w.broad.removed(*i);
     w.instances.erase(std::remove_if(w.instances.begin(), w.instances.end(),
                                      [](const std::unique_ptr<Instance>& i) { return i->dead; }),
                       w.instances.end());
