@@ -3,6 +3,8 @@
 // oracle.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "mask_box.h"
@@ -68,6 +70,35 @@ static bool matches(const Instance& in, int id_or_object) {
 
 // ---- queries -----------------------------------------------------------------------------------
 
+// The grids find an instance only if it moved at most FamilyGrid::kMove within the event phase
+// since they were built. Debug builds hold every eighth answer against a scan of the family and
+// stop at once, naming the instance, where that did not hold.
+template <class Test>
+static Instance* checked(const std::vector<Instance*>& members, Test&& test, Instance* found) {
+#ifndef NDEBUG
+    static unsigned asked = 0;
+    if (asked++ % 8 != 0) return found;
+    Instance* scan = nullptr;
+    for (Instance* in : members)
+        if (!in->dead && test(*in)) {
+            scan = in;
+            break;
+        }
+    if (scan != found) {
+        const Instance* missed = scan ? scan : found;
+        std::fprintf(stderr,
+                     "collision grid gave %s where a scan finds %s: instance %d (%s) moved more than %g px "
+                     "within one event phase after the grid was built\n",
+                     found ? found->type_name() : "nothing", scan ? scan->type_name() : "nothing", missed->id,
+                     missed->type_name(), FamilyGrid::kMove);
+        std::abort();
+    }
+#else
+    (void)members, (void)test;
+#endif
+    return found;
+}
+
 // The first match in creation order (lowest id), as the scanning oracle finds it. A small family's
 // members and its flat list are in creation order, so the first hit is the answer; a large family's
 // grid offers the few candidates near the area, and the lowest id wins.
@@ -94,8 +125,9 @@ static Instance* first_match(const Box& area, int id_or_object, const Instance* 
         return nullptr;
     }
     if (g->flat)
-        return g->first_in_order(area.l, area.t, area.r, area.b,
-                                 [&](Instance* in) { return !in->dead && test(*in); });
+        return checked(members, test, g->first_in_order(area.l, area.t, area.r, area.b, [&](Instance* in) {
+            return !in->dead && test(*in);
+        }));
     // A candidate that could still be the lowest id is tested in full and kept without a branch on
     // the outcome: in a large crowd which candidate passes follows no pattern the processor could learn.
     Instance* best = nullptr;
@@ -106,7 +138,7 @@ static Instance* first_match(const Box& area, int id_or_object, const Instance* 
         best = ok ? in : best;
         best_id = ok ? in->id : best_id;
     });
-    return best;
+    return checked(members, test, best);
 }
 
 Instance* instance_place(const Instance& self, double x, double y, int id_or_object) {

@@ -89,3 +89,26 @@ TEST_F(CollisionTest, BroadPhaseAgreesWithTheScanWhileThingsMove) {
                   rt::instance_position_scan(px, py, c_parent::type));
     }
 }
+
+TEST_F(CollisionTest, DebugBuildsStopWhenSomethingOutrunsTheGrid) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the grid is held against a scan in debug builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A hundred boxes apart from each other, so their family keeps a grid.
+    std::vector<rt::Instance*> all;
+    for (int i = 0; i < 100; ++i)
+        all.push_back(rt::instance_create_layer<c_box>((i % 10) * 60, (i / 10) * 60, layer()));
+    rt::world_step();
+    rt::Instance& far = *all[0];
+    rt::Instance& here = *all[55];
+    EXPECT_EQ(rt::instance_place(here, here.x, here.y, c_box::type), nullptr); // the grid is built
+    // Within the same phase the first box jumps some 400 px, onto another: beyond what the grid allows.
+    far.x = here.x + 4, far.y = here.y + 4;
+    EXPECT_DEATH(
+        {
+            for (int k = 0; k < 8; ++k) rt::instance_place(here, here.x, here.y, c_box::type);
+        },
+        "moved more than 32 px within one event phase");
+#endif
+}
