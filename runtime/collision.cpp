@@ -70,6 +70,13 @@ static bool matches(const Instance& in, int id_or_object) {
 
 // ---- queries -----------------------------------------------------------------------------------
 
+// The first member in order that is alive and passes `test`: the scan every grid answer must equal.
+template <class Test> static Instance* first_alive(const std::vector<Instance*>& members, Test&& test) {
+    for (Instance* in : members)
+        if (!in->dead && test(*in)) return in;
+    return nullptr;
+}
+
 // The grids find an instance only if it moved at most FamilyGrid::kMove within the event phase
 // since they were built. Debug builds hold every eighth answer against a scan of the family and
 // stop at once, naming the instance, where that did not hold.
@@ -78,13 +85,7 @@ static Instance* checked(const std::vector<Instance*>& members, Test&& test, Ins
 #ifndef NDEBUG
     static unsigned asked = 0;
     if (asked++ % 8 != 0) return found;
-    Instance* scan = nullptr;
-    for (Instance* in : members)
-        if (!in->dead && test(*in)) {
-            scan = in;
-            break;
-        }
-    if (scan != found) {
+    if (Instance* scan = first_alive(members, test); scan != found) {
         const Instance* missed = scan ? scan : found;
         std::fprintf(stderr,
                      "collision grid gave %s where a scan finds %s: instance %d (%s) moved more than %g px "
@@ -119,11 +120,7 @@ static Instance* first_match(const Box& area, int id_or_object, const Instance* 
     if (instance_number(id_or_object) == 0) return nullptr;
     const std::vector<Instance*>& members = *w.type_lists[std::size_t(id_or_object)];
     const FamilyGrid* g = w.broad.family(id_or_object, members, w.phase, room_width(), room_height());
-    if (!g) {
-        for (std::size_t k = 0; k < members.size(); ++k)
-            if (Instance* in = members[k]; !in->dead && test(*in)) return in;
-        return nullptr;
-    }
+    if (!g) return first_alive(members, test);
     if (g->flat)
         return checked(members, test, g->first_in_order(area.l, area.t, area.r, area.b, [&](Instance* in) {
             return !in->dead && test(*in);

@@ -19,14 +19,12 @@ class IdTable {
     static constexpr int kPageBits = 12;
 
     Instance* get(int id) const {
-        const auto k = std::size_t(unsigned(id) - unsigned(kFirstInstanceId));
-        const std::size_t p = k >> kPageBits;
+        const std::size_t k = index(id), p = k >> kPageBits;
         if (p >= pages_.size() || !pages_[p]) return nullptr;
         return pages_[p]->slot[k & kMask];
     }
     void put(int id, Instance* in) {
-        const auto k = std::size_t(id - kFirstInstanceId);
-        const std::size_t p = k >> kPageBits;
+        const std::size_t k = index(id), p = k >> kPageBits;
         if (pages_.size() <= p) pages_.resize(p + 1);
         if (!pages_[p]) pages_[p] = std::make_unique<Page>();
         pages_[p]->slot[k & kMask] = in;
@@ -34,11 +32,10 @@ class IdTable {
     }
     // The instance of `id` is gone; ids from `next_id` on are still to be handed out.
     void drop(int id, int next_id) {
-        const auto k = std::size_t(id - kFirstInstanceId);
-        const std::size_t p = k >> kPageBits;
+        const std::size_t k = index(id), p = k >> kPageBits;
         Page& page = *pages_[p];
         page.slot[k & kMask] = nullptr;
-        const bool all_handed_out = ((p + 1) << kPageBits) <= std::size_t(next_id - kFirstInstanceId);
+        const bool all_handed_out = ((p + 1) << kPageBits) <= index(next_id);
         if (--page.live == 0 && all_handed_out) pages_[p].reset();
     }
     // Pages held: those with a live instance, and the one new ids go to.
@@ -49,6 +46,8 @@ class IdTable {
     }
 
   private:
+    // Ids count from kFirstInstanceId; one below it (or any negative number) comes out huge.
+    static std::size_t index(int id) { return std::size_t(unsigned(id) - unsigned(kFirstInstanceId)); }
     static constexpr std::size_t kMask = (std::size_t(1) << kPageBits) - 1;
     struct Page {
         std::array<Instance*, std::size_t(1) << kPageBits> slot{};

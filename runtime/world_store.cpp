@@ -130,8 +130,9 @@ void for_each(int v, const std::function<void(Instance&)>& fn) {
             if (Instance* in = w.instances[i].get(); !in->dead) fn(*in);
         return;
     }
-    if (!is_object(v) || std::size_t(v) >= w.type_lists.size()) return;
-    const auto& list = *w.type_lists[std::size_t(v)];
+    const std::vector<Instance*>* family = family_list(v);
+    if (!family) return;
+    const auto& list = *family;
     std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Instance* in = list[i];
@@ -148,9 +149,9 @@ const std::vector<Instance*>* family_list(int object) {
 Instance* first(int object) { return instance_find(object, 0); }
 
 Instance* instance_find(int object, int n) {
-    World& w = world();
-    if (!is_object(object) || std::size_t(object) >= w.type_lists.size() || n < 0) return nullptr;
-    for (Instance* in : *w.type_lists[std::size_t(object)])
+    const std::vector<Instance*>* family = family_list(object);
+    if (!family || n < 0) return nullptr;
+    for (Instance* in : *family)
         if (!in->dead && n-- == 0) return in;
     return nullptr;
 }
