@@ -74,8 +74,8 @@ void work_fill(const Canvas& c, const Draw& d, int y0, int y1) {
 
 void work_line(const Canvas& c, const Draw& d, int y0, int y1) {
     // Bresenham, both ends included.
-    int x1 = d.lx1, yy = d.ly1;
-    const int x2 = d.lx2, y2 = d.ly2;
+    int x1 = d.line[0], yy = d.line[1];
+    const int x2 = d.line[2], y2 = d.line[3];
     int dx = std::abs(x2 - x1), dy = -std::abs(y2 - yy), sx = x1 < x2 ? 1 : -1, sy = yy < y2 ? 1 : -1;
     int err = dx + dy;
     for (;;) {
@@ -90,7 +90,7 @@ void work_line(const Canvas& c, const Draw& d, int y0, int y1) {
 void work_blit(const Canvas& c, const Draw& d, int y0, int y1) {
     const int n = d.x1 - d.x0;
     const int* rows = d.rows;
-    const Source s = band_source(d.s);
+    const DrawnFrom s = band_source(d.s);
     // Tables count from the source rectangle's corner.
     auto src_row = [&](int y) { return s.y0 + (rows ? rows[y - d.at_y] : y - d.at_y); };
     std::uint32_t* buf = scratch(std::size_t(n));
@@ -182,7 +182,7 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
     // An opaque picture over the whole canvas (the ground) hides everything drawn before it.
     if (s.opaque && !p.add && x0 == 0 && y0 == 0 && x1 == c.w && y1 == c.h) drop_waiting(c, false);
     Draw& d = add_draw(c, Kind::Blit, y0, y1, (long long)(x1 - x0) * (y1 - y0));
-    d.x0 = x0, d.x1 = x1, d.s = s, d.p = p, d.at_x = at.x, d.at_y = at.y;
+    d.x0 = x0, d.x1 = x1, d.s = s, d.p = p, d.at_x = at.x, d.at_y = at.y, d.turn = nullptr;
     // No table: one texel a pixel, in order.
     d.rows = at.h != src.h || at.flip_y ? shared_map(src.h, at.h, at.flip_y) : nullptr;
     d.cols = at.w != src.w || at.flip_x ? shared_map(src.w, at.w, at.flip_x) : nullptr;
@@ -203,7 +203,7 @@ void comp_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p) {
     const int top = std::max(0, std::min(y1, y2)), bottom = std::min(c.h, std::max(y1, y2) + 1);
     if (top >= bottom) return;
     Draw& d = add_draw(c, Kind::Line, top, bottom, std::abs(x2 - x1) + std::abs(y2 - y1));
-    d.lx1 = x1, d.ly1 = y1, d.lx2 = x2, d.ly2 = y2, d.p = p, d.texel = flat_texel(p);
+    d.line[0] = x1, d.line[1] = y1, d.line[2] = x2, d.line[3] = y2, d.p = p, d.texel = flat_texel(p);
 }
 
 } // namespace rt

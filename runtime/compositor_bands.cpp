@@ -31,7 +31,8 @@ void work_band(const DrawList& l, int b) {
 }
 
 void forget_draws(DrawList& l) {
-    l.draws.clear();
+    l.made = 0;
+    l.turns.reset();
     l.tables.reset();
     ++l.tables_gen;
     l.pixels = 0;
@@ -64,7 +65,7 @@ bool same_canvas(const Canvas& a, const Canvas& b) {
 
 void flush_list() {
     DrawList& l = list();
-    if (l.draws.empty()) return;
+    if (l.made == 0) return;
     if (l.pixels < kThreadedWork || bands_threads() == 1) {
         for (int b = 0; b < l.bands; ++b) work_band(l, b);
     } else {
@@ -99,24 +100,24 @@ void flush_list() {
 Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels) {
     DrawList& l = list();
     // A list for another canvas is finished first, and so is a very long one.
-    if (!l.draws.empty() && (!same_canvas(l.canvas, c) || l.draws.size() >= kDrawsMax)) flush_list();
-    if (l.draws.empty()) begin_list(l, c);
+    if (l.made != 0 && (!same_canvas(l.canvas, c) || l.made >= kDrawsMax)) flush_list();
+    if (l.made == 0) begin_list(l, c);
     l.pixels += pixels;
-    const int at = int(l.draws.size());
+    const int at = int(l.made);
     const long long per_row = pixels / std::max(1, y1 - y0) + 1;
     for (int b = y0 / kBandRows; b * kBandRows < y1; ++b) {
         l.band_draws[std::size_t(b) * kDrawsMax + std::size_t(l.band_made[std::size_t(b)]++)] = at;
         l.band_work[std::size_t(b)] +=
             per_row * (std::min(y1, (b + 1) * kBandRows) - std::max(y0, b * kBandRows));
     }
-    Draw& d = l.draws.emplace_back();
+    Draw& d = l.draws[l.made++];
     d.kind = kind, d.y0 = y0, d.y1 = y1;
     return d;
 }
 
 void drop_waiting(const Canvas& c, bool texels_too) {
     DrawList& l = list();
-    if (l.draws.empty() || !same_canvas(l.canvas, c)) return;
+    if (l.made == 0 || !same_canvas(l.canvas, c)) return;
     forget_draws(l);
     if (texels_too) forget_texels(l);
 }

@@ -39,25 +39,44 @@ struct Source {
 
 enum class Kind : std::uint8_t { Fill, Blit, Turned, Line };
 
-// One draw, prepared: which canvas rows it touches, and all it needs to touch any band of them.
-struct Draw {
-    Kind kind;
-    int y0, y1;             // canvas rows [y0, y1)
-    int x0, x1;             // canvas columns [x0, x1) (fill and blits)
-    int lx1, ly1, lx2, ly2; // a line's ends
-    Source s;               // blits
-    Paint p;
-    std::uint32_t texel; // ready flat colour (fill and line)
-    int at_x, at_y;      // the placed box's corner
-    const int* rows;     // sampling tables in the list's table store; null: one texel a pixel
-    const int* cols;
-    // Turned blits: the extent's corner on the canvas and its size, the quarter turn (or -1), the
-    // stepping and the start of each traced row, and where traced pixels find their texels.
-    int left, top, ew, eh, q, icos, isin, fcx, fcy, bw, bh;
-    double ex, ey, cx, cy;
+// What a band needs of a draw's source: where its texels are and whether they are ready.
+struct DrawnFrom {
+    const std::uint32_t* px;
+    LaterReady* later; // straight, with ready texels to come
+    int stride;        // words a row
+    int x0, y0;        // the drawn rectangle's corner in px
+    bool ready;
+    DrawnFrom() = default;
+    DrawnFrom(const Source& s)
+        : px(s.px), later(s.later), stride(s.stride), x0(s.x0), y0(s.y0), ready(s.ready) {}
+};
+
+// A turned blit's own part: the extent's corner on the canvas and its size, the quarter turn (or
+// -1), the stepping and the start of each traced row, and where traced pixels find their texels.
+struct Turn {
+    int left, top, ew, eh, q, icos, isin, fcx, fcy, bw, bh, ex, ey;
+    double cx, cy;
     kernel::TurnedMap map;
     // Where its ink can land: within ink_r of (ink_x, ink_y) on the canvas; ink_r < 0 when unknown.
     double ink_x, ink_y, ink_r;
+};
+
+// One draw, prepared: which canvas rows it touches, and all it needs to touch any band of them.
+// Only the fields its kind uses are set.
+struct Draw {
+    Kind kind;
+    Paint p;
+    int y0, y1;          // canvas rows [y0, y1)
+    int x0, x1;          // canvas columns [x0, x1) (fill and blits)
+    std::uint32_t texel; // ready flat colour (fill and line)
+    int at_x, at_y;      // the placed box's corner (blits)
+    DrawnFrom s;         // blits
+    // Sampling tables in the list's table store, null for one texel a pixel (blits); a turned
+    // blit's quarter turns look texels up by source row offset and column.
+    const int* rows;
+    const int* cols;
+    const Turn* turn; // turned blits
+    int line[4];      // a line's ends: x1, y1, x2, y2
 };
 
 // Memory handed out for one list only, in blocks kept from list to list (so it never moves while a
@@ -85,7 +104,10 @@ constexpr int kBandRows = 16;
 constexpr std::size_t kDrawsMax = 16384;
 
 struct DrawList {
-    std::vector<Draw> draws;
+    // The draws in order, `made` of them so far: their room is kept from list to list.
+    std::unique_ptr<Draw[]> draws = std::make_unique_for_overwrite<Draw[]>(kDrawsMax);
+    std::size_t made = 0;
+    Blocks<Turn, false, 4096> turns;      // turned blits' own parts
     Blocks<int, false> tables;            // sampling tables of every draw in the list
     std::uint64_t tables_gen = 1;         // counts the times the tables were let go
     Arena ready;                          // ready texels made for draws of this list alone
@@ -125,7 +147,7 @@ std::uint32_t* scratch(std::size_t n);
 Source source_for(const Image& img, SrcRect src, long long area, Paint p);
 // What a band thread draws `s` from: ready texels to come once made (by this thread when no other
 // has begun them), else `s` as it is.
-Source band_source(const Source& s);
+DrawnFrom band_source(const DrawnFrom& s);
 // Forgets every kept copy.
 void forget_kept();
 // How far from the middle of an image region its ink reaches, in texels.
@@ -134,7 +156,7 @@ double ink_reach(const Image& img, SrcRect src);
 // Which source column (or row) each pixel of a box `n` wide samples.
 void sample_map(int* map, int from, int src_n, int n, bool flip);
 // Blends a gathered run: made ready first unless it already is.
-inline void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const Source& s, Paint p) {
+inline void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const DrawnFrom& s, Paint p) {
     if (!s.ready) kernel::ready_run(texels, n, p);
     kernel::blend(dst, texels, n, p.add);
 }

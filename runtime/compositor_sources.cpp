@@ -67,6 +67,24 @@ struct KeptStore {
     // The paint a big region was last kept in: a sheet whose tint drifts gets its next copy made
     // in the memory of the one before.
     std::unordered_map<InkKey, KeptKey, InkHash> last_paint;
+    // The copies drawn lately, found again without searching the map: its nodes stay where they
+    // are until erased, and every erase starts a new epoch, which forgets them all.
+    struct Recent {
+        KeptKey key;
+        std::uint64_t epoch = 0;   // of the map it was found in
+        std::uint64_t stamped = 0; // the list its copy was last marked used in
+        Kept* kept = nullptr;
+        bool made = false; // `ready` holds the copy's source for good
+        Source ready;
+    };
+    static constexpr std::size_t kRecent = 1024;
+    std::vector<Recent> recent = std::vector<Recent>(kRecent);
+    std::uint64_t epoch = 1;
+    Recent& recent_for(const KeptKey& key) {
+        const std::size_t h = KeptHash{}(key);
+        return recent[(h ^ (h >> 23) ^ (h >> 41)) & (kRecent - 1)];
+    }
+    void forget_recent() { ++epoch; }
 };
 constexpr std::size_t kReuseWordsMin = std::size_t(1) << 16;
 KeptStore& kept() {
@@ -164,12 +182,19 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     const KeptKey key{img.id, src.x, src.y, src.w, src.h, argb(p.r, p.g, p.b, p.a), p.add};
     DrawList& l = list();
     const Source straight{img.px.data(), img.w, src.x, src.y, false};
-    auto it = ks.map.find(key);
-    if (it != ks.map.end()) {
-        Kept& k = it->second;
-        k.used = l.gen;
-        return k.later ? later_source(straight, *k.later, img, src)
-                       : Source{k.px.get(), src.w, 0, 0, true, k.opaque, k.reach};
+    KeptStore::Recent& r = ks.recent_for(key);
+    if (r.epoch != ks.epoch || !(r.key == key)) {
+        auto it = ks.map.find(key);
+        if (it != ks.map.end()) r = {key, ks.epoch, 0, &it->second, false, {}};
+    }
+    if (r.epoch == ks.epoch && r.key == key) {
+        if (r.stamped != l.gen) r.kept->used = l.gen, r.stamped = l.gen;
+        if (r.made) return r.ready;
+        const Kept& k = *r.kept;
+        const Source s = k.later ? later_source(straight, *k.later, img, src)
+                                 : Source{k.px.get(), src.w, 0, 0, true, k.opaque, k.reach};
+        if (s.ready) r.made = true, r.ready = s;
+        return s;
     }
     const std::size_t words = std::size_t(src.w) * std::size_t(src.h);
     if (ks.made_in != l.gen) ks.made.clear(), ks.made_in = l.gen;
@@ -196,6 +221,7 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
         // them if that is not enough, once the waiting draws that may read them are done.
         const std::uint64_t now = l.gen;
         flush_list();
+        ks.forget_recent();
         for (auto k = ks.map.begin(); k != ks.map.end();)
             if (k->second.used + 1 < now)
                 ks.words -= k->second.words, k = ks.map.erase(k);
@@ -213,6 +239,7 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
             memory = std::move(old->second.px);
             ks.words -= old->second.words;
             ks.map.erase(old);
+            ks.forget_recent();
         }
         last->second = key;
     }
@@ -232,7 +259,7 @@ Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
     return {k.px.get(), src.w, 0, 0, true, k.opaque, k.reach};
 }
 
-Source band_source(const Source& s) {
+DrawnFrom band_source(const DrawnFrom& s) {
     LaterReady* later = s.later;
     if (!later) return s;
     int state = later->state.load(std::memory_order_acquire);
@@ -247,7 +274,10 @@ Source band_source(const Source& s) {
         state = 2;
     }
     if (state != 2) return s; // another thread is making them: the image gives the same pixels
-    return {later->out, later->w, 0, 0, true};
+    DrawnFrom made = s;
+    made.px = later->out, made.stride = later->w, made.x0 = 0, made.y0 = 0, made.ready = true;
+    made.later = nullptr;
+    return made;
 }
 
 double ink_reach(const Image& img, SrcRect src) {
@@ -259,6 +289,7 @@ double ink_reach(const Image& img, SrcRect src) {
 }
 
 void forget_kept() {
+    kept().forget_recent();
     kept().map.clear();
     kept().seen.clear();
     kept().made.clear();

@@ -35,18 +35,19 @@ void limit(std::int64_t at0, std::int64_t k, double inv, std::int64_t n, int& lo
 // pixels they always did: the box's turned extent measured at pixel centres, then each pixel of
 // that extent traced back into the box in 16.16 fixed point (half a pixel early, as SDL does),
 // mirrored inside the box, and sampled nearest. Quarter turns move whole pixels.
-void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
+void work_turned(const Canvas& c, const Draw& draw, int band0, int band1) {
+    const Turn& d = *draw.turn;
     const int xa = std::max(0, -d.left), xb = std::min(d.ew, c.w - d.left);
     const int ya = std::max(band0 - d.top, 0), yb = std::min(band1 - d.top, d.eh);
     if (xa >= xb || ya >= yb) return;
     std::uint32_t* buf = scratch(std::size_t(xb - xa));
-    const Source s = band_source(d.s);
+    const DrawnFrom s = band_source(draw.s);
     kernel::TurnedMap map = d.map;
     map.px = s.px + std::size_t(s.y0) * std::size_t(s.stride) + s.x0, map.stride = s.stride;
     // Source row offsets and columns by traced pixel, mirroring folded in.
-    const int* rowoff = d.rows;
-    const int* col = d.cols;
-    const std::uint32_t* px = d.s.px;
+    const int* rowoff = draw.rows;
+    const int* col = draw.cols;
+    const std::uint32_t* px = draw.s.px;
     auto texel = [&](int dx, int dy) { return px[std::size_t(rowoff[dy]) + std::size_t(col[dx])]; };
     if (d.q >= 0) {
         const int q = d.q;
@@ -56,7 +57,7 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
                 int dy = q == 0 ? y : q == 1 ? d.bh - 1 - x : q == 2 ? d.bh - 1 - y : x;
                 buf[x - xa] = texel(dx, dy);
             }
-            blend_run(c.row(d.top + y) + d.left + xa, buf, xb - xa, s, d.p);
+            blend_run(c.row(d.top + y) + d.left + xa, buf, xb - xa, s, draw.p);
         }
         return;
     }
@@ -67,7 +68,8 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
     // Added light changes a channel only while it is below 255, and only the channels the paint
     // lets through: a pixel already full in all of those is left alone.
     std::uint32_t lit = 0;
-    if (d.p.add) lit = 0xFF000000u | (d.p.r ? 0xFF0000u : 0) | (d.p.g ? 0xFF00u : 0) | (d.p.b ? 0xFFu : 0);
+    const Paint p = draw.p;
+    if (p.add) lit = 0xFF000000u | (p.r ? 0xFF0000u : 0) | (p.g ? 0xFF00u : 0) | (p.b ? 0xFFu : 0);
     for (int y = ya; y < yb; ++y) {
         const double sx = d.ex + 0.5 - d.cx, sy = d.ey + y + 0.5 - d.cy;
         const int sdx0 = int((icos * sx - isin * sy) + d.fcx - half);
@@ -92,8 +94,8 @@ void work_turned(const Canvas& c, const Draw& d, int band0, int band1) {
         const int fx = sdx0 + lo * icos, fy = sdy0 + lo * isin;
         if (!s.ready) {
             kernel::gather_turned(buf, hi - lo, fx, fy, icos, isin, map);
-            blend_run(row + d.left + lo, buf, hi - lo, s, d.p);
-        } else if (d.p.add) {
+            blend_run(row + d.left + lo, buf, hi - lo, s, p);
+        } else if (p.add) {
             kernel::trace_add(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, map, lit);
         } else {
             kernel::trace_over(row, d.left + lo, d.left + hi, c.w, fx, fy, icos, isin, map);
@@ -139,23 +141,24 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
     // Quarter turns look texels up by tables made for the source's own rows.
     if (q >= 0) s.later = nullptr;
     Draw& d = add_draw(c, Kind::Turned, top + ya, top + yb, (long long)(xb - xa) * (yb - ya));
-    d.s = s, d.p = p;
-    d.left = left, d.top = top, d.ew = ew, d.eh = eh, d.q = q;
-    d.icos = int(cosv * 65536.0), d.isin = int(sinv * 65536.0);
-    d.fcx = int(at.cx * 65536.0), d.fcy = int(at.cy * 65536.0);
-    d.bw = at.w, d.bh = at.h;
-    d.ex = ex, d.ey = ey, d.cx = at.cx, d.cy = at.cy;
-    d.ink_r = -1;
+    Turn& t = *list().turns.take(1); // after add_draw, which may finish the list before
+    d.s = s, d.p = p, d.turn = &t, d.rows = nullptr, d.cols = nullptr;
+    t.left = left, t.top = top, t.ew = ew, t.eh = eh, t.q = q;
+    t.icos = int(cosv * 65536.0), t.isin = int(sinv * 65536.0);
+    t.fcx = int(at.cx * 65536.0), t.fcy = int(at.cy * 65536.0);
+    t.bw = at.w, t.bh = at.h;
+    t.ex = ex, t.ey = ey, t.cx = at.cx, t.cy = at.cy;
+    t.ink_r = -1;
     if ((long long)at.w * at.h >= 1024 && q < 0) {
         // Turning keeps distances from the turning point: the ink stays within its reach from the
         // box's middle, scaled to the box, plus that middle's distance from the turning point. A few
         // pixels more allow for nearest sampling and the half-pixel step.
         const double sx = double(at.w) / src.w, sy = double(at.h) / src.h;
         const double off = std::hypot(at.w / 2.0 - at.cx, at.h / 2.0 - at.cy);
-        d.ink_x = at.x + at.cx, d.ink_y = at.y + at.cy;
-        d.ink_r = (s.ready ? s.reach : ink_reach(img, src)) * std::max(sx, sy) + off + std::max(sx, sy) + 2;
+        t.ink_x = at.x + at.cx, t.ink_y = at.y + at.cy;
+        t.ink_r = (s.ready ? s.reach : ink_reach(img, src)) * std::max(sx, sy) + off + std::max(sx, sy) + 2;
     }
-    d.map = {d.s.px + std::size_t(s.y0) * std::size_t(s.stride) + s.x0,
+    t.map = {s.px + std::size_t(s.y0) * std::size_t(s.stride) + s.x0,
              s.stride,
              at.w,
              at.h,
