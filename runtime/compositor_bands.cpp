@@ -23,17 +23,17 @@ constexpr long long kThreadedWork = 200000, kWorkPerThread = 500000;
 // Works every draw of band b.
 void work_band(const DrawList& l, int b) {
     const int y0 = b * kBandRows, y1 = std::min(l.canvas.h, y0 + kBandRows);
-    const int* mine = l.band_draws.data() + std::size_t(b) * kDrawsMax;
+    const int* mine = l.room.band_draws.data() + std::size_t(b) * kDrawsMax;
     for (int k = 0, n = l.band_made[std::size_t(b)]; k < n; ++k) {
-        const Draw& d = l.draws[std::size_t(mine[k])];
+        const Draw& d = l.room.draws[std::size_t(mine[k])];
         work_draw(l.canvas, d, std::max(y0, d.y0), std::min(y1, d.y1));
     }
 }
 
 void forget_draws(DrawList& l) {
     l.made = 0;
-    l.turns.reset();
-    l.tables.reset();
+    l.room.turns.reset();
+    l.room.tables.reset();
     ++l.tables_gen;
     l.pixels = 0;
     std::fill(l.band_made.begin(), l.band_made.end(), 0);
@@ -49,10 +49,12 @@ void forget_texels(DrawList& l) {
 
 // A new list for canvas `c`.
 void begin_list(DrawList& l, const Canvas& c) {
+    std::swap(l.room, l.spare[std::size_t(l.next_spare)]);
+    l.next_spare ^= 1;
     l.canvas = c;
     l.bands = (c.h + kBandRows - 1) / kBandRows;
-    if (l.band_draws.size() < std::size_t(l.bands) * kDrawsMax)
-        l.band_draws.resize(std::size_t(l.bands) * kDrawsMax);
+    if (l.room.band_draws.size() < std::size_t(l.bands) * kDrawsMax)
+        l.room.band_draws.resize(std::size_t(l.bands) * kDrawsMax);
     l.band_made.assign(std::size_t(l.bands), 0);
     l.band_work.assign(std::size_t(l.bands), 0);
 }
@@ -106,11 +108,11 @@ Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels) {
     const int at = int(l.made);
     const long long per_row = pixels / std::max(1, y1 - y0) + 1;
     for (int b = y0 / kBandRows; b * kBandRows < y1; ++b) {
-        l.band_draws[std::size_t(b) * kDrawsMax + std::size_t(l.band_made[std::size_t(b)]++)] = at;
+        l.room.band_draws[std::size_t(b) * kDrawsMax + std::size_t(l.band_made[std::size_t(b)]++)] = at;
         l.band_work[std::size_t(b)] +=
             per_row * (std::min(y1, (b + 1) * kBandRows) - std::max(y0, b * kBandRows));
     }
-    Draw& d = l.draws[l.made++];
+    Draw& d = l.room.draws[l.made++];
     d.kind = kind, d.y0 = y0, d.y1 = y1;
     return d;
 }

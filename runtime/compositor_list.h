@@ -2,6 +2,7 @@
 // sources they read, and the steps every kind of draw goes through.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -103,12 +104,22 @@ constexpr int kBandRows = 16;
 // The longest list: a longer one is finished and a new one begun.
 constexpr std::size_t kDrawsMax = 16384;
 
-struct DrawList {
-    // The draws in order, `made` of them so far: their room is kept from list to list.
+// The memory a list's draws are written in, kept from list to list. Lists take three in turn: the
+// band threads read a list's records on other cores, whose caches still hold them when the next
+// list begins, and writing over lines other cores hold costs the preparing thread several times
+// what writing lines gone from their caches does.
+struct ListRoom {
     std::unique_ptr<Draw[]> draws = std::make_unique_for_overwrite<Draw[]>(kDrawsMax);
-    std::size_t made = 0;
-    Blocks<Turn, false, 4096> turns;      // turned blits' own parts
-    Blocks<int, false> tables;            // sampling tables of every draw in the list
+    Blocks<Turn, false, 4096> turns; // turned blits' own parts
+    Blocks<int, false> tables;       // sampling tables of every draw in the list
+    std::vector<int> band_draws;     // each band's draws in order, kDrawsMax places a band
+};
+
+struct DrawList {
+    ListRoom room;                 // this list's
+    std::array<ListRoom, 2> spare; // the last two lists'
+    int next_spare = 0;
+    std::size_t made = 0;                 // draws so far
     std::uint64_t tables_gen = 1;         // counts the times the tables were let go
     Arena ready;                          // ready texels made for draws of this list alone
     Blocks<LaterReady, true, 4096> later; // those of them the band threads make
@@ -116,7 +127,6 @@ struct DrawList {
     Canvas canvas;
     long long pixels = 0;             // a rough measure of the work waiting
     int bands = 0;                    // of the canvas
-    std::vector<int> band_draws;      // each band's draws in order, kDrawsMax places a band
     std::vector<int> band_made;       // how many draws each band has
     std::vector<long long> band_work; // a rough measure of each band's work
     std::vector<int> band_order;      // bands, busiest first
@@ -132,7 +142,7 @@ void flush_list();
 // Starts a draw on canvas `c` touching rows [y0, y1), about `pixels` of work.
 Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels);
 // Room for a sampling table of `n` entries that lives as long as the list.
-inline int* add_table(std::size_t n) { return list().tables.take(n); }
+inline int* add_table(std::size_t n) { return list().room.tables.take(n); }
 // Forgets every waiting draw of canvas `c` (something opaque is about to cover it), and their ready
 // texels too unless the covering draw reads some.
 void drop_waiting(const Canvas& c, bool texels_too);

@@ -141,7 +141,7 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
     // Quarter turns look texels up by tables made for the source's own rows.
     if (q >= 0) s.later = nullptr;
     Draw& d = add_draw(c, Kind::Turned, top + ya, top + yb, (long long)(xb - xa) * (yb - ya));
-    Turn& t = *list().turns.take(1); // after add_draw, which may finish the list before
+    Turn& t = *list().room.turns.take(1); // after add_draw, which may finish the list before
     d.s = s, d.p = p, d.turn = &t, d.rows = nullptr, d.cols = nullptr;
     t.left = left, t.top = top, t.ew = ew, t.eh = eh, t.q = q;
     t.icos = int(cosv * 65536.0), t.isin = int(sinv * 65536.0);
