@@ -1,5 +1,6 @@
-// Software compositing onto ARGB8888 canvases. Each draw is checked and prepared when it is made
-// (its source texels, sampling tables and turned extent) and kept in a list; the list is then worked
+// Software compositing onto ARGB8888 canvases. Each draw is checked when it is made and prepared (its
+// source texels, sampling tables and turned extent; on a thread of its own for blits, see
+// compositor_prepare.cpp) and kept in a list; the list is then worked
 // band by band of canvas rows, on a few threads, every band taking the draws in the order they were
 // made. A band stays in the processor's nearer caches while all its draws pass over it, and every
 // pixel meets the same draws in the same order as when drawn one by one, so the picture is exactly
@@ -148,10 +149,13 @@ using namespace comp;
 using kernel::blend;
 using kernel::ready_run;
 
-void comp_flush() { flush_list(); }
+void comp_flush() {
+    prepared();
+    flush_list();
+}
 
 void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p) {
-    flush_list();
+    comp_flush();
     std::uint32_t* buf = scratch(std::size_t(n));
     std::memcpy(buf, src, std::size_t(n) * 4);
     ready_run(buf, n, p);
@@ -159,11 +163,12 @@ void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p
 }
 
 void comp_forget_images() {
-    flush_list();
+    comp_flush();
     forget_kept();
 }
 
 void comp_clear(const Canvas& c, std::uint32_t colour) {
+    prepared();
     drop_waiting(c, true); // whatever waited is covered over
     Draw& d = add_draw(c, Kind::Fill, 0, c.h, (long long)c.w * c.h);
     d.x0 = 0, d.x1 = c.w;
@@ -174,10 +179,18 @@ void comp_clear(const Canvas& c, std::uint32_t colour) {
 void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p) {
     if (!p.visible() || at.w <= 0 || at.h <= 0 || src.w <= 0 || src.h <= 0) return;
     if (src.x < 0 || src.y < 0 || src.x + src.w > img.w || src.y + src.h > img.h) return;
+    if (at.angle == 0 && (at.x >= c.w || at.y >= c.h || at.x + at.w <= 0 || at.y + at.h <= 0)) return;
+    ask_blit(c, img, src, at, p);
+}
+
+namespace comp {
+
+void add_blit(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p) {
     if (at.angle != 0) return add_turned(c, img, src, at, p);
     const int x0 = std::max(0, at.x), x1 = std::min(c.w, at.x + at.w);
     const int y0 = std::max(0, at.y), y1 = std::min(c.h, at.y + at.h);
     if (x0 >= x1 || y0 >= y1) return;
+    list_for(c);
     const Source s = source_for(img, src, (long long)(x1 - x0) * (y1 - y0), p);
     // An opaque picture over the whole canvas (the ground) hides everything drawn before it.
     if (s.opaque && !p.add && x0 == 0 && y0 == 0 && x1 == c.w && y1 == c.h) drop_waiting(c, false);
@@ -188,8 +201,11 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
     d.cols = at.w != src.w || at.flip_x ? shared_map(src.w, at.w, at.flip_x) : nullptr;
 }
 
+} // namespace comp
+
 void comp_fill_rect(const Canvas& c, int x, int y, int w, int h, Paint p) {
     if (!p.visible()) return;
+    prepared();
     const int x0 = std::max(0, x), x1 = std::min(c.w, x + w), y0 = std::max(0, y), y1 = std::min(c.h, y + h);
     if (x0 >= x1 || y0 >= y1) return;
     Draw& d = add_draw(c, Kind::Fill, y0, y1, (long long)(x1 - x0) * (y1 - y0));
@@ -202,6 +218,7 @@ void comp_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p) {
     if (x1 == x2) return comp_fill_rect(c, x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1, p);
     const int top = std::max(0, std::min(y1, y2)), bottom = std::min(c.h, std::max(y1, y2) + 1);
     if (top >= bottom) return;
+    prepared();
     Draw& d = add_draw(c, Kind::Line, top, bottom, std::abs(x2 - x1) + std::abs(y2 - y1));
     d.line[0] = x1, d.line[1] = y1, d.line[2] = x2, d.line[3] = y2, d.p = p, d.texel = flat_texel(p);
 }

@@ -99,10 +99,14 @@ void flush_list() {
     forget_texels(l);
 }
 
+void list_for(const Canvas& c) {
+    DrawList& l = list();
+    if (l.made != 0 && (!same_canvas(l.canvas, c) || l.made >= kDrawsMax)) flush_list();
+}
+
 Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels) {
     DrawList& l = list();
-    // A list for another canvas is finished first, and so is a very long one.
-    if (l.made != 0 && (!same_canvas(l.canvas, c) || l.made >= kDrawsMax)) flush_list();
+    list_for(c);
     if (l.made == 0) begin_list(l, c);
     l.pixels += pixels;
     const int at = int(l.made);

@@ -13,6 +13,17 @@
 
 namespace rt::comp {
 
+// What the compositor keeps of an image while a draw of it waits: its pixels stay where they are
+// until the image goes (an image's words move only with the image itself), the Image may not.
+struct ImageView {
+    std::uint64_t id = 0;
+    const std::uint32_t* px = nullptr;
+    int w = 0, h = 0;
+    ImageView() = default;
+    ImageView(const Image& img) : id(img.id), px(img.px.data()), w(img.w), h(img.h) {}
+    const std::uint32_t* row(int y) const { return px + std::size_t(y) * std::size_t(w); }
+};
+
 // Ready texels of an image region for one list, made by the first band thread to need them (so the
 // thread preparing draws does not wait for them); until they are made, other threads draw from the
 // image itself, which gives the very same pixels.
@@ -139,6 +150,9 @@ DrawList& list();
 
 // Finishes every waiting draw.
 void flush_list();
+// Finishes the list if it is for another canvas than `c`, or full: a draw's ready texels must be
+// taken for the list that will hold the draw, so this comes before its source is found.
+void list_for(const Canvas& c);
 // Starts a draw on canvas `c` touching rows [y0, y1), about `pixels` of work.
 Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels);
 // Room for a sampling table of `n` entries that lives as long as the list.
@@ -154,14 +168,14 @@ std::uint32_t* scratch(std::size_t n);
 // The source for drawing `src` of `img` over `area` canvas pixels: kept ready texels for images
 // drawn again in the same paint, ready texels for this list where the draw covers at least four
 // times the texels, else the image itself.
-Source source_for(const Image& img, SrcRect src, long long area, Paint p);
+Source source_for(const ImageView& img, SrcRect src, long long area, Paint p);
 // What a band thread draws `s` from: ready texels to come once made (by this thread when no other
 // has begun them), else `s` as it is.
 DrawnFrom band_source(const DrawnFrom& s);
 // Forgets every kept copy.
 void forget_kept();
 // How far from the middle of an image region its ink reaches, in texels.
-double ink_reach(const Image& img, SrcRect src);
+double ink_reach(const ImageView& img, SrcRect src);
 
 // Which source column (or row) each pixel of a box `n` wide samples.
 void sample_map(int* map, int from, int src_n, int n, bool flip);
@@ -171,8 +185,15 @@ inline void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const Dr
     kernel::blend(dst, texels, n, p.add);
 }
 
+// Prepares a blit: turned, or straight (scaled and mirrored perhaps).
+void add_blit(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p);
+// Blits asked for on the game's thread: prepared in order, on a thread of their own where there is
+// one to spare (see compositor_prepare.cpp), while the game goes on drawing.
+void ask_blit(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p);
+// Waits until every blit asked for is prepared: before anything else touches the list.
+void prepared();
 // Turned draws: prepared, and worked over rows [band0, band1).
-void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p);
+void add_turned(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p);
 void work_turned(const Canvas& c, const Draw& d, int band0, int band1);
 
 } // namespace rt::comp

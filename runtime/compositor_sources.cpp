@@ -67,6 +67,8 @@ struct KeptStore {
     // The paint a big region was last kept in: a sheet whose tint drifts gets its next copy made
     // in the memory of the one before.
     std::unordered_map<InkKey, KeptKey, InkHash> last_paint;
+    // How far the ink of image regions reaches, as drawn straight from the image.
+    std::unordered_map<InkKey, double, InkHash> ink_reach;
     // The copies drawn lately, found again without searching the map: its nodes stay where they
     // are until erased, and every erase starts a new epoch, which forgets them all.
     struct Recent {
@@ -139,7 +141,7 @@ Made measured(std::uint32_t all, const std::uint32_t* out, int w, int h) {
 }
 
 // Makes rows of `src` ready into `out`, `src.w` words a row.
-Made make_ready(const Image& img, SrcRect src, Paint p, std::uint32_t* out) {
+Made make_ready(const ImageView& img, SrcRect src, Paint p, std::uint32_t* out) {
     const std::uint32_t* from = img.row(src.y) + src.x;
     const std::size_t stride = std::size_t(img.w);
     std::uint32_t all = 0xFF000000u;
@@ -166,7 +168,7 @@ void later_begin(LaterReady& later, SrcRect src, Paint p, std::uint32_t* out, bo
 
 // A draw's source from ready texels to come: those texels once made, else the image, which it
 // then also names as where they are made from (the same image, perhaps moved since the last list).
-Source later_source(const Source& straight, LaterReady& later, const Image& img, SrcRect src) {
+Source later_source(const Source& straight, LaterReady& later, const ImageView& img, SrcRect src) {
     if (later.state.load(std::memory_order_acquire) == 2)
         return {later.out, src.w, 0, 0, true, later.opaque, later.reach};
     later.from = img.row(src.y) + src.x, later.stride = img.w;
@@ -177,11 +179,11 @@ Source later_source(const Source& straight, LaterReady& later, const Image& img,
 
 } // namespace
 
-Source source_for(const Image& img, SrcRect src, long long area, Paint p) {
+Source source_for(const ImageView& img, SrcRect src, long long area, Paint p) {
     KeptStore& ks = kept();
     const KeptKey key{img.id, src.x, src.y, src.w, src.h, argb(p.r, p.g, p.b, p.a), p.add};
     DrawList& l = list();
-    const Source straight{img.px.data(), img.w, src.x, src.y, false};
+    const Source straight{img.px, img.w, src.x, src.y, false};
     KeptStore::Recent& r = ks.recent_for(key);
     if (r.epoch != ks.epoch || !(r.key == key)) {
         auto it = ks.map.find(key);
@@ -280,8 +282,8 @@ DrawnFrom band_source(const DrawnFrom& s) {
     return made;
 }
 
-double ink_reach(const Image& img, SrcRect src) {
-    static std::unordered_map<InkKey, double, InkHash> reach;
+double ink_reach(const ImageView& img, SrcRect src) {
+    auto& reach = kept().ink_reach;
     const InkKey key{img.id, src.x, src.y, src.w, src.h};
     if (auto it = reach.find(key); it != reach.end()) return it->second;
     if (reach.size() > 4096) reach.clear();

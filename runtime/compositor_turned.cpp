@@ -105,7 +105,7 @@ void work_turned(const Canvas& c, const Draw& draw, int band0, int band1) {
 
 // --- Preparing turned draws -----------------------------------------------------------------
 
-void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p) {
+void add_turned(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p) {
     // Rough bound first: a turned box stays within its diagonal of the turning point.
     const double reach = std::hypot(std::max(at.cx, at.w - at.cx), std::max(at.cy, at.h - at.cy)) + 2;
     const double ox = at.x + at.cx, oy = at.y + at.cy;
@@ -137,6 +137,7 @@ void add_turned(const Canvas& c, const Image& img, SrcRect src, const Placement&
     const int xa = std::max(0, -left), xb = std::min(ew, c.w - left);
     const int ya = std::max(0, -top), yb = std::min(eh, c.h - top);
     if (xa >= xb || ya >= yb) return;
+    list_for(c);
     Source s = source_for(img, src, (long long)at.w * at.h, p);
     // Quarter turns look texels up by tables made for the source's own rows.
     if (q >= 0) s.later = nullptr;

@@ -124,9 +124,11 @@ TEST(Compositor, TurnedScaledAndMirroredDrawsLandWhereSdlPutsThem) {
 }
 
 // Frames of many sprites in paints that come back within a frame and from frame to frame, over a
-// sheet across the whole frame in a paint of its own: ready copies are made by whichever band thread
-// first needs them while the others draw from the image itself, and the frames come out exactly as
-// when every draw is finished before the next.
+// sheet across the whole frame in a paint of its own, with flat colour and lines among them and now
+// and then a sprite on another canvas: ready copies are made by whichever band thread first needs
+// them while the others draw from the image itself, sprites are prepared on a thread of their own
+// while more are asked for, and the frames come out exactly as when every draw is finished before
+// the next.
 TEST(Compositor, ManyDrawsInRecurringPaintsGiveThePixelsOfDrawsDoneOneByOne) {
     const rt::Image img = cloud();
     std::vector<std::uint32_t> texels(128 * 128);
@@ -134,6 +136,8 @@ TEST(Compositor, ManyDrawsInRecurringPaintsGiveThePixelsOfDrawsDoneOneByOne) {
     const rt::Image sheet = rt::image_from_rgba(128, 128, texels.data());
     std::vector<std::uint32_t> together(std::size_t(kW) * kH), alone(together.size());
     const rt::Canvas a{together.data(), kW, kH, kW}, b{alone.data(), kW, kH, kW};
+    std::vector<std::uint32_t> side_together(64 * 48), side_alone(side_together.size());
+    const rt::Canvas side_a{side_together.data(), 64, 48, 64}, side_b{side_alone.data(), 64, 48, 64};
     for (int frame = 0; frame < 3; ++frame) {
         std::vector<Turn> draws;
         for (int i = 0; i < 900; ++i) {
@@ -147,18 +151,25 @@ TEST(Compositor, ManyDrawsInRecurringPaintsGiveThePixelsOfDrawsDoneOneByOne) {
         }
         const rt::Placement across{-40, -60, kW + 80, kH + 120, 5.0 + frame, kW / 2.0, kH / 2.0};
         const rt::Paint sheet_paint{200, std::uint8_t(100 + frame), 50, 180, false};
-        auto draw = [&](const rt::Canvas& c, bool one_by_one) {
+        auto draw = [&](const rt::Canvas& c, const rt::Canvas& side, bool one_by_one) {
             rt::comp_clear(c, kGround);
+            rt::comp_clear(side, 0);
             rt::comp_blit(c, sheet, {0, 0, 128, 128}, across, sheet_paint);
-            for (const Turn& t : draws) {
+            for (std::size_t i = 0; i < draws.size(); ++i) {
+                const Turn& t = draws[i];
                 rt::comp_blit(c, img, {0, 0, img.w, img.h}, t.at, t.paint);
+                if (i % 150 == 149) rt::comp_fill_rect(c, int(i % kW), int(i % kH), 40, 12, t.paint);
+                if (i % 211 == 210) rt::comp_line(c, 0, int(i % kH), kW - 1, int(i * 7 % kH), t.paint);
+                if (i % 300 == 299)
+                    rt::comp_blit(side, img, {0, 0, img.w, img.h}, {-8, -8, 80, 60, 30, 40, 30}, t.paint);
                 if (one_by_one) rt::comp_flush();
             }
             rt::comp_flush();
         };
-        draw(a, false);
-        draw(b, true);
+        draw(a, side_a, false);
+        draw(b, side_b, true);
         EXPECT_EQ(differ(together, alone), 0) << "frame " << frame;
+        EXPECT_EQ(differ(side_together, side_alone), 0) << "frame " << frame;
     }
     rt::comp_forget_images();
 }
