@@ -150,7 +150,7 @@ using kernel::blend;
 using kernel::ready_run;
 
 void comp_flush() {
-    prepared();
+    frame_prepared();
     flush_list();
 }
 
@@ -168,7 +168,44 @@ void comp_forget_images() {
 }
 
 void comp_clear(const Canvas& c, std::uint32_t colour) {
-    prepared();
+    if (prepare_now(true)) return add_clear(c, colour);
+    Asked a{Asked::What::Clear, Paint{}, c, {}, {}, {}};
+    a.src.x = int(colour);
+    ask(a);
+}
+
+void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p) {
+    if (!p.visible() || at.w <= 0 || at.h <= 0 || src.w <= 0 || src.h <= 0) return;
+    if (src.x < 0 || src.y < 0 || src.x + src.w > img.w || src.y + src.h > img.h) return;
+    if (at.angle == 0 && (at.x >= c.w || at.y >= c.h || at.x + at.w <= 0 || at.y + at.h <= 0)) return;
+    if (prepare_now(false)) return add_blit(c, img, src, at, p);
+    ask({Asked::What::Blit, p, c, img, src, at});
+}
+
+void comp_fill_rect(const Canvas& c, int x, int y, int w, int h, Paint p) {
+    if (!p.visible()) return;
+    const int x0 = std::max(0, x), x1 = std::min(c.w, x + w), y0 = std::max(0, y), y1 = std::min(c.h, y + h);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (prepare_now(false)) return add_fill(c, x0, y0, x1, y1, p);
+    Asked a{Asked::What::Fill, p, c, {}, {}, {}};
+    a.at.x = x0, a.at.y = y0, a.at.w = x1, a.at.h = y1;
+    ask(a);
+}
+
+void comp_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p) {
+    if (!p.visible()) return;
+    if (y1 == y2) return comp_fill_rect(c, std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1, p);
+    if (x1 == x2) return comp_fill_rect(c, x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1, p);
+    if (std::max(y1, y2) < 0 || std::min(y1, y2) >= c.h) return;
+    if (prepare_now(false)) return add_line(c, x1, y1, x2, y2, p);
+    Asked a{Asked::What::Line, p, c, {}, {}, {}};
+    a.at.x = x1, a.at.y = y1, a.at.w = x2, a.at.h = y2;
+    ask(a);
+}
+
+namespace comp {
+
+void add_clear(const Canvas& c, std::uint32_t colour) {
     drop_waiting(c, true); // whatever waited is covered over
     Draw& d = add_draw(c, Kind::Fill, 0, c.h, (long long)c.w * c.h);
     d.x0 = 0, d.x1 = c.w;
@@ -176,14 +213,29 @@ void comp_clear(const Canvas& c, std::uint32_t colour) {
     d.texel = colour | 0xFF000000u;
 }
 
-void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& at, Paint p) {
-    if (!p.visible() || at.w <= 0 || at.h <= 0 || src.w <= 0 || src.h <= 0) return;
-    if (src.x < 0 || src.y < 0 || src.x + src.w > img.w || src.y + src.h > img.h) return;
-    if (at.angle == 0 && (at.x >= c.w || at.y >= c.h || at.x + at.w <= 0 || at.y + at.h <= 0)) return;
-    ask_blit(c, img, src, at, p);
+void add_fill(const Canvas& c, int x0, int y0, int x1, int y1, Paint p) {
+    Draw& d = add_draw(c, Kind::Fill, y0, y1, (long long)(x1 - x0) * (y1 - y0));
+    d.x0 = x0, d.x1 = x1, d.p = p, d.texel = flat_texel(p);
 }
 
-namespace comp {
+void add_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p) {
+    const int top = std::max(0, std::min(y1, y2)), bottom = std::min(c.h, std::max(y1, y2) + 1);
+    Draw& d = add_draw(c, Kind::Line, top, bottom, std::abs(x2 - x1) + std::abs(y2 - y1));
+    d.line[0] = x1, d.line[1] = y1, d.line[2] = x2, d.line[3] = y2, d.p = p, d.texel = flat_texel(p);
+}
+
+void prepare(const Asked& a) {
+    switch (a.what) {
+    case Asked::What::Blit:
+        return add_blit(a.canvas, a.img, a.src, a.at, a.p);
+    case Asked::What::Fill:
+        return add_fill(a.canvas, a.at.x, a.at.y, a.at.w, a.at.h, a.p);
+    case Asked::What::Line:
+        return add_line(a.canvas, a.at.x, a.at.y, a.at.w, a.at.h, a.p);
+    case Asked::What::Clear:
+        return add_clear(a.canvas, std::uint32_t(a.src.x));
+    }
+}
 
 void add_blit(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p) {
     if (at.angle != 0) return add_turned(c, img, src, at, p);
@@ -202,25 +254,5 @@ void add_blit(const Canvas& c, const ImageView& img, SrcRect src, const Placemen
 }
 
 } // namespace comp
-
-void comp_fill_rect(const Canvas& c, int x, int y, int w, int h, Paint p) {
-    if (!p.visible()) return;
-    prepared();
-    const int x0 = std::max(0, x), x1 = std::min(c.w, x + w), y0 = std::max(0, y), y1 = std::min(c.h, y + h);
-    if (x0 >= x1 || y0 >= y1) return;
-    Draw& d = add_draw(c, Kind::Fill, y0, y1, (long long)(x1 - x0) * (y1 - y0));
-    d.x0 = x0, d.x1 = x1, d.p = p, d.texel = flat_texel(p);
-}
-
-void comp_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p) {
-    if (!p.visible()) return;
-    if (y1 == y2) return comp_fill_rect(c, std::min(x1, x2), y1, std::abs(x2 - x1) + 1, 1, p);
-    if (x1 == x2) return comp_fill_rect(c, x1, std::min(y1, y2), 1, std::abs(y2 - y1) + 1, p);
-    const int top = std::max(0, std::min(y1, y2)), bottom = std::min(c.h, std::max(y1, y2) + 1);
-    if (top >= bottom) return;
-    prepared();
-    Draw& d = add_draw(c, Kind::Line, top, bottom, std::abs(x2 - x1) + std::abs(y2 - y1));
-    d.line[0] = x1, d.line[1] = y1, d.line[2] = x2, d.line[3] = y2, d.p = p, d.texel = flat_texel(p);
-}
 
 } // namespace rt

@@ -185,13 +185,33 @@ inline void blend_run(std::uint32_t* dst, std::uint32_t* texels, int n, const Dr
     kernel::blend(dst, texels, n, p.add);
 }
 
-// Prepares a blit: turned, or straight (scaled and mirrored perhaps).
+// A draw as the game asked for it, checked and waiting to be prepared.
+struct Asked {
+    enum class What : std::uint8_t { Blit, Fill, Line, Clear } what;
+    Paint p;
+    Canvas canvas;
+    ImageView img;
+    // Blits: the source rectangle and where it lands. Fills keep their corners in `at` (x, y) and
+    // (w, h), clipped to the canvas; lines their ends the same way; clears their colour in src.x.
+    SrcRect src;
+    Placement at;
+};
+// Prepares a draw asked for, adding it to the list: by what it is, or as each of them.
+void prepare(const Asked& a);
 void add_blit(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p);
-// Blits asked for on the game's thread: prepared in order, on a thread of their own where there is
-// one to spare (see compositor_prepare.cpp), while the game goes on drawing.
-void ask_blit(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p);
-// Waits until every blit asked for is prepared: before anything else touches the list.
+void add_fill(const Canvas& c, int x0, int y0, int x1, int y1, Paint p); // corners clipped to the canvas
+void add_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p);
+void add_clear(const Canvas& c, std::uint32_t colour);
+// Draws asked for on the game's thread are prepared in order, on a thread of their own where there
+// is one to spare and the frame is busy (see compositor_prepare.cpp), while the game goes on
+// drawing. True when the next draw is to be prepared at once (`clearing`: it clears a canvas, which
+// begins a frame), else it goes to ask().
+bool prepare_now(bool clearing);
+void ask(const Asked& a);
+// Returns once every draw asked for is prepared and the list is the game's thread's again.
 void prepared();
+// The same at the end of a frame: the next one's first draws are prepared at once again.
+void frame_prepared();
 // Turned draws: prepared, and worked over rows [band0, band1).
 void add_turned(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p);
 void work_turned(const Canvas& c, const Draw& d, int band0, int band1);

@@ -1,9 +1,9 @@
-// The preparing thread: the blits the game asks for are prepared (their sources found, their turned
-// extents worked out, their places in the bands taken) on a thread of their own, in the order they
+// The preparing thread: the draws the game asks for are prepared (sources found, turned
+// extents worked out, places in the bands taken) on a thread of their own, in the order they
 // were asked for, while the game's thread goes on with its draw events. Everything else that
 // touches the list waits first until all those asked for are prepared, so the list is exactly the
-// one the game's thread would have prepared draw by draw. With no thread to spare they are prepared
-// at once, as they are asked for.
+// one the game's thread would have prepared draw by draw. A frame's first thousand are prepared at
+// once, as they are asked for, and so are all of them with no thread to spare.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -26,14 +26,6 @@ inline void relax() {
     std::this_thread::yield();
 #endif
 }
-
-struct Asked {
-    Canvas canvas;
-    ImageView img;
-    SrcRect src;
-    Placement at;
-    Paint p;
-};
 
 class Preparer {
   public:
@@ -59,8 +51,21 @@ class Preparer {
         thread_.join();
     }
 
+    // Whether the next draw is prepared at once: a frame's first draws are, as a frame of a few
+    // hundred is done sooner than the thread would wake. A clear begins a frame.
+    bool now(bool clearing) {
+        if (clearing) {
+            if (threaded_) frame_done();
+            asked_inline_ = 0;
+            return true;
+        }
+        if (threaded_) return false;
+        if (++asked_inline_ <= kInlineDraws || !thread_.joinable()) return true;
+        threaded_ = true;
+        return false;
+    }
+
     void ask(const Asked& a) {
-        if (!thread_.joinable()) return add_blit(a.canvas, a.img, a.src, a.at, a.p);
         // A full ring waits for the preparing thread to free a place.
         while (made_ - done_seen_ >= kRing) {
             publish();
@@ -71,25 +76,33 @@ class Preparer {
         if (++made_ - published_ >= kPublishEvery) publish();
     }
 
-    // Returns once every blit asked for is prepared.
+    // Returns once every draw asked for is prepared.
     void wait() {
-        if (!thread_.joinable() || done_seen_ == made_) return;
+        if (!threaded_ || done_seen_ == made_) return;
         publish();
         for (int spins = 0; (done_seen_ = done_.load(std::memory_order_acquire)) != made_; ++spins)
             spins < kSpinsBeforeYield ? relax() : std::this_thread::yield();
     }
 
+    // A frame is finished: the next begins preparing at once again.
+    void frame_done() {
+        wait();
+        threaded_ = false;
+        asked_inline_ = 0;
+    }
+
   private:
-    // Blits asked for and waiting, at most. More than a busy night frame asks for, by three times:
+    static constexpr std::size_t kInlineDraws = 1000;
+    // Draws asked for and waiting, at most. More than a busy night frame asks for, by three times:
     // writing a place the preparing thread read only a frame before (its line still in that core's
     // caches) costs the game's thread several times what writing a line long gone does.
     static constexpr std::size_t kRing = 32768;
-    // The game's thread tells of new blits every so many, not every one: the line it writes them in
+    // The game's thread tells of new draws every so many, not every one: the line it writes them in
     // is read by the other thread.
     static constexpr std::size_t kPublishEvery = 32;
     // The preparing thread tells how far it is every so many, so that places in the ring come free.
     static constexpr std::size_t kDoneEvery = 64;
-    // Waits this long spinning before sleeping (or, for the game's thread, yielding): more blits
+    // Waits this long spinning before sleeping (or, for the game's thread, yielding): more draws
     // follow within microseconds while a frame is drawn.
     static constexpr int kSpinsBeforeSleep = 2000, kSpinsBeforeYield = 20000;
 
@@ -119,8 +132,7 @@ class Preparer {
                 continue;
             }
             for (; next < upto; ++next) {
-                const Asked& a = ring_[next % kRing];
-                add_blit(a.canvas, a.img, a.src, a.at, a.p);
+                prepare(ring_[next % kRing]);
                 if ((next + 1) % kDoneEvery == 0) done_.store(next + 1, std::memory_order_release);
             }
             done_.store(next, std::memory_order_release);
@@ -130,6 +142,8 @@ class Preparer {
     std::unique_ptr<Asked[]> ring_ = std::make_unique<Asked[]>(kRing);
     // The game's thread's own counts: asked for, told of, and seen prepared.
     std::size_t made_ = 0, published_ = 0, done_seen_ = 0;
+    std::size_t asked_inline_ = 0; // in this frame so far
+    bool threaded_ = false;        // the rest of this frame's blits go to the thread
     // Each written by one thread and read by the other, on lines of their own.
     alignas(64) std::atomic<std::size_t> asked_{0};
     alignas(64) std::atomic<std::size_t> done_{0};
@@ -147,10 +161,10 @@ Preparer& preparer() {
 
 } // namespace
 
-void ask_blit(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p) {
-    preparer().ask({c, img, src, at, p});
-}
+bool prepare_now(bool clearing) { return preparer().now(clearing); }
+void ask(const Asked& a) { preparer().ask(a); }
 
 void prepared() { preparer().wait(); }
+void frame_prepared() { preparer().frame_done(); }
 
 } // namespace rt::comp

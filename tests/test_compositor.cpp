@@ -140,7 +140,7 @@ TEST(Compositor, ManyDrawsInRecurringPaintsGiveThePixelsOfDrawsDoneOneByOne) {
     const rt::Canvas side_a{side_together.data(), 64, 48, 64}, side_b{side_alone.data(), 64, 48, 64};
     for (int frame = 0; frame < 3; ++frame) {
         std::vector<Turn> draws;
-        for (int i = 0; i < 900; ++i) {
+        for (int i = 0; i < 1500; ++i) {
             const int size = 40 + i * 37 % 90, k = (i + frame * 7) % 23;
             const rt::Paint paint{std::uint8_t(255 - k * 9), std::uint8_t(120 + k * 5), 255,
                                   std::uint8_t(60 + k * 8), k % 3 != 0};
