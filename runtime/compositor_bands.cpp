@@ -2,6 +2,7 @@
 // made, and goes through them alone; the bands are shared out among the band threads.
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <vector>
 
 #include "band_pool.h"
@@ -23,9 +24,10 @@ constexpr long long kThreadedWork = 200000, kWorkPerThread = 500000;
 // Works every draw of band b.
 void work_band(const DrawList& l, int b) {
     const int y0 = b * kBandRows, y1 = std::min(l.canvas.h, y0 + kBandRows);
-    const int* mine = l.room.band_draws.data() + std::size_t(b) * kDrawsMax;
+    const int* mine = l.room.band_draws.get() + std::size_t(b) * kDrawsMax;
+    const Draw* draws = l.room.draws();
     for (int k = 0, n = l.band_made[std::size_t(b)]; k < n; ++k) {
-        const Draw& d = l.room.draws[std::size_t(mine[k])];
+        const Draw& d = draws[std::size_t(mine[k])];
         work_draw(l.canvas, d, std::max(y0, d.y0), std::min(y1, d.y1));
     }
 }
@@ -53,8 +55,10 @@ void begin_list(DrawList& l, const Canvas& c) {
     l.next_spare ^= 1;
     l.canvas = c;
     l.bands = (c.h + kBandRows - 1) / kBandRows;
-    if (l.room.band_draws.size() < std::size_t(l.bands) * kDrawsMax)
-        l.room.band_draws.resize(std::size_t(l.bands) * kDrawsMax);
+    if (l.room.bands_room < l.bands) {
+        l.room.band_draws = std::make_unique_for_overwrite<int[]>(std::size_t(l.bands) * kDrawsMax);
+        l.room.bands_room = l.bands;
+    }
     l.band_made.assign(std::size_t(l.bands), 0);
     l.band_work.assign(std::size_t(l.bands), 0);
 }
@@ -116,7 +120,7 @@ Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels) {
         l.band_work[std::size_t(b)] +=
             per_row * (std::min(y1, (b + 1) * kBandRows) - std::max(y0, b * kBandRows));
     }
-    Draw& d = l.room.draws[l.made++];
+    Draw& d = *::new (l.room.draw_room.get() + l.made++ * sizeof(Draw)) Draw;
     d.kind = kind, d.y0 = y0, d.y1 = y1;
     return d;
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "compositor.h"
@@ -120,10 +121,17 @@ constexpr std::size_t kDrawsMax = 16384;
 // list begins, and writing over lines other cores hold costs the preparing thread several times
 // what writing lines gone from their caches does.
 struct ListRoom {
-    std::unique_ptr<Draw[]> draws = std::make_unique_for_overwrite<Draw[]>(kDrawsMax);
+    // Room for kDrawsMax draws, each made in place when it comes (never cleared first: only the
+    // places used take memory).
+    std::unique_ptr<unsigned char[]> draw_room =
+        std::make_unique_for_overwrite<unsigned char[]>(kDrawsMax * sizeof(Draw));
+    Draw* draws() const { return std::launder(reinterpret_cast<Draw*>(draw_room.get())); }
     Blocks<Turn, false, 4096> turns; // turned blits' own parts
     Blocks<int, false> tables;       // sampling tables of every draw in the list
-    std::vector<int> band_draws;     // each band's draws in order, kDrawsMax places a band
+    // Each band's draws in order, kDrawsMax places a band, `bands_room` bands (never cleared first:
+    // only the places written are read, and only those take memory).
+    std::unique_ptr<int[]> band_draws;
+    int bands_room = 0;
 };
 
 struct DrawList {

@@ -7,8 +7,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
+#include <type_traits>
 
 #include "band_pool.h"
 #include "compositor_list.h"
@@ -72,7 +76,7 @@ class Preparer {
             done_seen_ = done_.load(std::memory_order_acquire);
             if (made_ - done_seen_ >= kRing) relax();
         }
-        ring_[made_ % kRing] = a;
+        std::memcpy(ring_.get() + made_ % kRing * sizeof(Asked), &a, sizeof a);
         if (++made_ - published_ >= kPublishEvery) publish();
     }
 
@@ -132,14 +136,19 @@ class Preparer {
                 continue;
             }
             for (; next < upto; ++next) {
-                prepare(ring_[next % kRing]);
+                prepare(*std::launder(
+                    reinterpret_cast<const Asked*>(ring_.get() + next % kRing * sizeof(Asked))));
                 if ((next + 1) % kDoneEvery == 0) done_.store(next + 1, std::memory_order_release);
             }
             done_.store(next, std::memory_order_release);
         }
     }
 
-    std::unique_ptr<Asked[]> ring_ = std::make_unique<Asked[]>(kRing);
+    // The ring's places, never cleared first: only those written take memory (a quiet game's
+    // frames never reach the thread, and never touch them).
+    static_assert(std::is_trivially_copyable_v<Asked> && alignof(Asked) <= alignof(std::max_align_t));
+    std::unique_ptr<unsigned char[]> ring_ =
+        std::make_unique_for_overwrite<unsigned char[]>(kRing * sizeof(Asked));
     // The game's thread's own counts: asked for, told of, and seen prepared.
     std::size_t made_ = 0, published_ = 0, done_seen_ = 0;
     std::size_t asked_inline_ = 0; // in this frame so far
