@@ -1,5 +1,5 @@
 // Software compositing onto ARGB8888 canvases. Each draw is checked when it is made and prepared (its
-// source texels, sampling tables and turned extent; on a thread of its own for blits, see
+// source texels, sampling tables and turned extent; in a busy frame on a thread of its own, see
 // compositor_prepare.cpp) and kept in a list; the list is then worked
 // band by band of canvas rows, on a few threads, every band taking the draws in the order they were
 // made. A band stays in the processor's nearer caches while all its draws pass over it, and every

@@ -156,7 +156,7 @@ struct DrawList {
 };
 DrawList& list();
 
-// Finishes every waiting draw.
+// Finishes every prepared draw.
 void flush_list();
 // Finishes the list if it is for another canvas than `c`, or full: a draw's ready texels must be
 // taken for the list that will hold the draw, so this comes before its source is found.
@@ -216,9 +216,8 @@ void add_clear(const Canvas& c, std::uint32_t colour);
 // begins a frame), else it goes to ask().
 bool prepare_now(bool clearing);
 void ask(const Asked& a);
-// Returns once every draw asked for is prepared and the list is the game's thread's again.
-void prepared();
-// The same at the end of a frame: the next one's first draws are prepared at once again.
+// Returns once every draw asked for is prepared, the list is the game's thread's again, and the
+// next frame's first draws are prepared at once again.
 void frame_prepared();
 // Turned draws: prepared, and worked over rows [band0, band1).
 void add_turned(const Canvas& c, const ImageView& img, SrcRect src, const Placement& at, Paint p);

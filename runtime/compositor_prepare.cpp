@@ -41,7 +41,7 @@ class Preparer {
         try {
             thread_ = std::thread([this] { serve(); });
         } catch (const std::system_error&) {
-            // No thread: blits are prepared as they are asked for.
+            // No thread: draws are prepared as they are asked for.
         }
     }
     ~Preparer() {
@@ -152,7 +152,7 @@ class Preparer {
     // The game's thread's own counts: asked for, told of, and seen prepared.
     std::size_t made_ = 0, published_ = 0, done_seen_ = 0;
     std::size_t asked_inline_ = 0; // in this frame so far
-    bool threaded_ = false;        // the rest of this frame's blits go to the thread
+    bool threaded_ = false;        // the rest of this frame's draws go to the thread
     // Each written by one thread and read by the other, on lines of their own.
     alignas(64) std::atomic<std::size_t> asked_{0};
     alignas(64) std::atomic<std::size_t> done_{0};
@@ -173,7 +173,6 @@ Preparer& preparer() {
 bool prepare_now(bool clearing) { return preparer().now(clearing); }
 void ask(const Asked& a) { preparer().ask(a); }
 
-void prepared() { preparer().wait(); }
 void frame_prepared() { preparer().frame_done(); }
 
 } // namespace rt::comp
