@@ -75,8 +75,10 @@ void BM_NightStep(benchmark::State& state) {
     }
     rt::draw_set_output(drawn);
     double total_ms = 0;
+    benchgame::Steps steps;
+    benchmark::IterationCount taken = 0;
     for (auto _ : state) {
-        const double ms = benchgame::timed_step_ms(drawn);
+        const double ms = steps.timed_ms(drawn, ++taken == state.max_iterations);
         state.SetIterationTime(ms / 1000);
         total_ms += ms;
         scene.top_up();

@@ -95,12 +95,13 @@ void BM_WholeGameByBot(benchmark::State& state) {
         rt::draw_set_output(drawn);
         long long n = 0;
         bool running = true;
+        benchgame::Steps game;
         while (running && n < kStepCap) {
             bot->before_step(++n);
-            running = rt::engine_step();
-            if (drawn) benchmark::DoNotOptimize(rt::draw_frame()); // the frame finished, as a window shows it
+            running = game.step(drawn);
             rt::audio_step();
         }
+        game.finish();
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.SetIterationTime(s);
         steps += n, seconds += s;

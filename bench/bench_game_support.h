@@ -145,14 +145,33 @@ inline void report(benchmark::State& state, const char* unit, double figure, dou
                    (extra.empty() ? "" : "; " + extra));
 }
 
-// One timed step of a scene benchmark, in ms: the step and, when drawn, the frame finished as a
-// window shows it.
-inline double timed_step_ms(bool drawn) {
-    const auto t0 = std::chrono::steady_clock::now();
-    rt::engine_step();
-    if (drawn) benchmark::DoNotOptimize(rt::draw_frame());
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
+// Steps taken as the game's loop takes them when each is due at once: a drawn frame is finished on
+// the drawing threads during the next step (its update and Draw events), and waited for where the
+// window would show it, before that step's frame is set finishing in turn.
+class Steps {
+  public:
+    // One step, and its frame set finishing when drawn; false once the game has ended.
+    bool step(bool drawn) {
+        const bool running = rt::engine_step();
+        finish();
+        if (drawn) rt::draw_submit_frame(), owed_ = true;
+        return running;
+    }
+    // One timed step in ms; the `last` one also waits for its own frame, so no drawing goes untimed.
+    double timed_ms(bool drawn, bool last) {
+        const auto t0 = std::chrono::steady_clock::now();
+        step(drawn);
+        if (last) finish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    // Waits for the frame drawn last, as the window shows it.
+    void finish() {
+        if (owed_) benchmark::DoNotOptimize(rt::draw_finished_frame()), owed_ = false;
+    }
+
+  private:
+    bool owed_ = false;
+};
 
 // The farm at night for a scene benchmark: a fresh game on `seed`, a few steps in, and the object
 // types of the alien kinds named (those registered). False, with the reason, when it cannot start.

@@ -290,6 +290,30 @@ int app_main(int argc, char** argv, GameDef game) {
 
     FramePacer pacer;
     PacedRun paced;
+    // A step is counted once its frame is shown (undrawn, once it has run): how long it took from
+    // its start, in real time and in the process's CPU time.
+    auto count = [&](bool drawn, double busy_from, double cpu_from) {
+        if (paced.count(drawn, o.frame_stats ? pacer_clock() - busy_from : 0,
+                        o.frame_stats ? pacer_cpu_clock() - cpu_from : 0) &&
+            o.frame_stats) {
+            std::printf("%s\n", paced.stretch_summary().c_str());
+            std::fflush(stdout); // so a long run can be followed as it goes
+        }
+    };
+    // A drawn frame is finished on the drawing threads while the loop goes on, and shown as soon as
+    // nothing else is due: before the loop waits for the next step, or, when that step is due at
+    // once (a slow machine), before the next frame's pixels go down, its update and Draw events
+    // having run while the frame was finished.
+    struct Owed {
+        bool on = false;
+        double busy_from = 0, cpu_from = 0;
+    } owed;
+    auto show_owed = [&] {
+        if (!owed.on) return;
+        owed.on = false;
+        window_present(frame_get_finished());
+        count(true, owed.busy_from, owed.cpu_from);
+    };
     bool running = true;
     while (running) {
         long long next = a.step + 1;
@@ -298,6 +322,7 @@ int app_main(int argc, char** argv, GameDef game) {
             if (!window_poll(next, o.input.empty() && !o.autoplay)) break;
             FramePacer::Decision d = pacer.next(pacer_clock());
             if (!d.run) {
+                show_owed();
                 pacer_sleep(d.wait);
                 continue;
             }
@@ -316,12 +341,12 @@ int app_main(int argc, char** argv, GameDef game) {
         draw_set_output(drawn);
         running = engine_step();
         audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
-        if (!o.headless && drawn) window_present(frame_get());
-        if (paced.count(drawn, o.frame_stats ? pacer_clock() - busy_from : 0,
-                        o.frame_stats ? pacer_cpu_clock() - cpu_from : 0) &&
-            o.frame_stats) {
-            std::printf("%s\n", paced.stretch_summary().c_str());
-            std::fflush(stdout); // so a long run can be followed as it goes
+        show_owed();
+        if (!o.headless && drawn) {
+            draw_submit_frame();
+            owed = {true, busy_from, cpu_from};
+        } else {
+            count(drawn, busy_from, cpu_from);
         }
         for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
             const auto& [file, at] = o.screenshots[i];
@@ -340,6 +365,7 @@ int app_main(int argc, char** argv, GameDef game) {
         if (status != 0) break;
         if (o.frames > 0 && a.step >= o.frames) break;
     }
+    show_owed(); // the last frame drawn
     engine_end();
     if (game.on_end) game.on_end();
     for (std::size_t i = 0; i < o.screenshots.size(); ++i)

@@ -27,6 +27,7 @@ class Pool {
         for (unsigned i = 0; i < helpers; ++i) threads_.emplace_back([this] { serve(); });
     }
     ~Pool() {
+        finish();
         {
             std::lock_guard<std::mutex> lock(m_);
             quit_ = true;
@@ -37,34 +38,80 @@ class Pool {
     int threads() const { return int(threads_.size()) + 1; }
 
     void run(int bands, const std::function<void(int)>& work, int threads) {
-        if (threads_.empty() || bands <= 1 || threads == 1) {
+        if (alone(bands, threads)) {
+            finish();
             for (int b = 0; b < bands; ++b) work(b);
             return;
         }
+        begin(bands, &work, nullptr, threads - 1);
+        finish();
+    }
+
+    void start(int bands, std::function<void(int)> work, int threads) {
+        if (alone(bands, threads)) {
+            finish();
+            for (int b = 0; b < bands; ++b) work(b);
+            return;
+        }
+        begin(bands, nullptr, &work, threads);
+    }
+
+    void finish() {
+        std::unique_lock<std::mutex> lock(m_);
+        end(lock);
+    }
+
+  private:
+    bool alone(int bands, int threads) const { return threads_.empty() || bands <= 1 || threads == 1; }
+
+    // Begins a round over `bands` of `work` (or of `own`, kept until the round ends), waking
+    // `helpers` of the pool's threads (all if not above 0). A round under way ends first.
+    void begin(int bands, const std::function<void(int)>* work, std::function<void(int)>* own, int helpers) {
         {
-            std::lock_guard<std::mutex> lock(m_);
-            work_ = &work;
+            std::unique_lock<std::mutex> lock(m_);
+            end(lock);
+            if (own) owned_ = std::move(*own), work = &owned_;
+            active_ = true;
+            work_ = work;
             bands_ = bands;
             next_.store(0);
             done_ = 0;
             ++round_;
         }
         // Only as many helpers as asked for are woken: the others sleep on.
-        const int helpers = int(threads_.size());
-        if (threads <= 0 || threads - 1 >= helpers)
+        if (helpers <= 0 || helpers >= int(threads_.size()))
             wake_.notify_all();
         else
-            for (int i = 0; i < threads - 1; ++i) wake_.notify_one();
-        const int mine = take(work, bands);
-        std::unique_lock<std::mutex> lock(m_);
-        done_ += mine;
-        // Every helper that joined this round must be out of it before the work (the caller's) dies
-        // and the next round resets the band counter.
-        finished_.wait(lock, [&] { return done_ == bands_ && joined_ == 0; });
-        work_ = nullptr;
+            for (int i = 0; i < helpers; ++i) wake_.notify_one();
     }
 
-  private:
+    // Ends the round under way, if any, with the lock held: the caller takes the bands still
+    // untaken, then waits for the helpers (or for another thread already ending it).
+    void end(std::unique_lock<std::mutex>& lock) {
+        while (active_) {
+            if (ending_) {
+                finished_.wait(lock, [&] { return !active_; });
+                continue;
+            }
+            ending_ = true;
+            const std::function<void(int)>* work = work_;
+            const int bands = bands_;
+            ++joined_;
+            lock.unlock();
+            const int mine = take(*work, bands);
+            lock.lock();
+            done_ += mine;
+            --joined_;
+            // Every helper that joined this round must be out of it before its work dies and the
+            // next round resets the band counter.
+            finished_.wait(lock, [&] { return done_ == bands_ && joined_ == 0; });
+            work_ = nullptr;
+            owned_ = nullptr;
+            active_ = ending_ = false;
+            finished_.notify_all();
+        }
+    }
+
     // Works bands until none is left; returns how many this thread did.
     int take(const std::function<void(int)>& work, int bands) {
         int n = 0;
@@ -88,7 +135,7 @@ class Pool {
             lock.lock();
             done_ += n;
             --joined_;
-            if (done_ == bands_ && joined_ == 0) finished_.notify_one();
+            if (done_ == bands_ && joined_ == 0) finished_.notify_all();
         }
     }
 
@@ -96,7 +143,9 @@ class Pool {
     std::mutex m_;
     std::condition_variable wake_, finished_;
     const std::function<void(int)>* work_ = nullptr;
+    std::function<void(int)> owned_; // a started round's work
     int bands_ = 0, done_ = 0, joined_ = 0;
+    bool active_ = false, ending_ = false; // a round is under way; somebody is ending it
     std::atomic<int> next_{0};
     unsigned long long round_ = 0;
     bool quit_ = false;
@@ -112,6 +161,10 @@ Pool& pool() {
 void bands_run(int bands, const std::function<void(int)>& work, int threads) {
     pool().run(bands, work, threads);
 }
+void bands_start(int bands, std::function<void(int)> work, int threads) {
+    pool().start(bands, std::move(work), threads);
+}
+void bands_finish() { pool().finish(); }
 int bands_threads() { return pool().threads(); }
 
 } // namespace rt

@@ -154,6 +154,16 @@ void comp_flush() {
     flush_list();
 }
 
+void comp_submit() {
+    frame_prepared();
+    flush_list(false);
+}
+
+void comp_finish_submitted() {
+    frame_prepared();
+    finish_composing();
+}
+
 void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p) {
     comp_flush();
     std::uint32_t* buf = scratch(std::size_t(n));

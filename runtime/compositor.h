@@ -50,5 +50,10 @@ void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p
 void comp_forget_images();
 // Big draws may wait to be done together; this finishes them. Call before reading the canvas.
 void comp_flush();
+// Sets the band threads finishing every waiting draw and returns at once: the next comp_flush(),
+// or anything else that reads or draws over the canvas, waits for them first.
+void comp_submit();
+// Returns once the draws last set finishing are done; those made since keep waiting.
+void comp_finish_submitted();
 
 } // namespace rt

@@ -95,14 +95,16 @@ struct Draw {
 // Memory handed out for one list only, in blocks kept from list to list (so it never moves while a
 // draw points into it, and is not asked for again every frame). Runs longer than a block get their
 // own unless `fits_only`, which makes take() give null for them instead.
+// Blocks are not cleared when made: whoever takes room writes it, and only places used take memory.
 template <class T, bool fits_only, std::size_t block_items = std::size_t(1) << 20> struct Blocks {
     static constexpr std::size_t kBlock = block_items;
     std::vector<std::unique_ptr<T[]>> blocks, big;
     std::size_t block = 0, used = 0;
     T* take(std::size_t n) {
-        if (n > kBlock) return fits_only ? nullptr : big.emplace_back(std::make_unique<T[]>(n)).get();
+        if (n > kBlock)
+            return fits_only ? nullptr : big.emplace_back(std::make_unique_for_overwrite<T[]>(n)).get();
         if (block < blocks.size() && used + n > kBlock) ++block, used = 0;
-        if (block == blocks.size()) blocks.push_back(std::make_unique<T[]>(kBlock)), used = 0;
+        if (block == blocks.size()) blocks.push_back(std::make_unique_for_overwrite<T[]>(kBlock)), used = 0;
         T* p = blocks[block].get() + used;
         used += n;
         return p;
@@ -134,15 +136,31 @@ struct ListRoom {
     int bands_room = 0;
 };
 
+// A list being finished on the band threads while the game goes on: what they read of it.
+struct Composing {
+    bool on = false;
+    const Draw* draws = nullptr;
+    const int* band_draws = nullptr;
+    std::vector<int> band_made;
+    Canvas canvas;
+    int bands = 0;
+    std::uint64_t gen = 0; // the list's, as its ready texels and kept copies know it
+};
+
 struct DrawList {
     ListRoom room;                 // this list's
     std::array<ListRoom, 2> spare; // the last two lists'
     int next_spare = 0;
-    std::size_t made = 0;                 // draws so far
-    std::uint64_t tables_gen = 1;         // counts the times the tables were let go
-    Arena ready;                          // ready texels made for draws of this list alone
-    Blocks<LaterReady, true, 4096> later; // those of them the band threads make
-    std::uint64_t gen = 1;                // counts lists: a new one each time the ready texels are let go
+    std::size_t made = 0;         // draws so far
+    std::uint64_t tables_gen = 1; // counts the times the tables were let go
+    // Ready texels made for draws of one list alone, and those of them the band threads make: the
+    // list's own and the one before's, which may still be being finished.
+    std::array<Arena, 2> ready_by_gen;
+    std::array<Blocks<LaterReady, true, 4096>, 2> later_by_gen;
+    Arena& ready() { return ready_by_gen[gen & 1]; }
+    Blocks<LaterReady, true, 4096>& later() { return later_by_gen[gen & 1]; }
+    std::uint64_t gen = 1; // counts lists: a new one each time the ready texels are let go
+    Composing composing;
     Canvas canvas;
     long long pixels = 0;             // a rough measure of the work waiting
     int bands = 0;                    // of the canvas
@@ -156,8 +174,13 @@ struct DrawList {
 };
 DrawList& list();
 
-// Finishes every prepared draw.
-void flush_list();
+// Finishes every prepared draw; or, not `wait`ing, sets the band threads finishing them, which
+// the next flush (or finish_composing) waits for.
+void flush_list(bool wait = true);
+// Returns once the list the band threads were set finishing is done.
+void finish_composing();
+// Whether the band threads may still be reading what draws of list `gen` read.
+bool composing_list(std::uint64_t gen);
 // Finishes the list if it is for another canvas than `c`, or full: a draw's ready texels must be
 // taken for the list that will hold the draw, so this comes before its source is found.
 void list_for(const Canvas& c);

@@ -164,6 +164,7 @@ Made make_ready(const ImageView& img, SrcRect src, Paint p, std::uint32_t* out) 
 void later_begin(LaterReady& later, SrcRect src, Paint p, std::uint32_t* out, bool measure) {
     later.state.store(0, std::memory_order_relaxed);
     later.w = src.w, later.h = src.h, later.p = p, later.out = out, later.measure = measure;
+    later.from = nullptr;
 }
 
 // A draw's source from ready texels to come: those texels once made, else the image, which it
@@ -171,7 +172,11 @@ void later_begin(LaterReady& later, SrcRect src, Paint p, std::uint32_t* out, bo
 Source later_source(const Source& straight, LaterReady& later, const ImageView& img, SrcRect src) {
     if (later.state.load(std::memory_order_acquire) == 2)
         return {later.out, src.w, 0, 0, true, later.opaque, later.reach};
-    later.from = img.row(src.y) + src.x, later.stride = img.w;
+    // Band threads still finishing the list before may be reading where it is made from.
+    if (const std::uint32_t* from = img.row(src.y) + src.x; later.from != from || later.stride != img.w) {
+        if (later.from) finish_composing();
+        later.from = from, later.stride = img.w;
+    }
     Source s = straight;
     s.later = &later;
     return s;
@@ -211,8 +216,8 @@ Source source_for(const ImageView& img, SrcRect src, long long area, Paint p) {
     if (ks.seen.size() > 65536) ks.seen.clear();
     if (!before) {
         if (again ? area * 4 < (long long)words : area < (long long)words * 4) return straight;
-        std::uint32_t* out = l.ready.take(words);
-        LaterReady* later = out ? l.later.take(1) : nullptr;
+        std::uint32_t* out = l.ready().take(words);
+        LaterReady* later = out ? l.later().take(1) : nullptr;
         if (!later) return straight;
         later_begin(*later, src, p, out, false);
         return ks.made[key] = later_source(straight, *later, img, src);
@@ -235,9 +240,10 @@ Source source_for(const ImageView& img, SrcRect src, long long area, Paint p) {
     if (words >= kReuseWordsMin) {
         auto [last, fresh_region] =
             ks.last_paint.try_emplace(InkKey{img.id, src.x, src.y, src.w, src.h}, key);
-        // Unless a waiting draw reads it.
+        // Unless a waiting draw reads it; once the band threads are done with it, if they may not be.
         if (auto old = fresh_region ? ks.map.end() : ks.map.find(last->second);
             old != ks.map.end() && old->second.used != l.gen) {
+            if (composing_list(old->second.used)) finish_composing();
             memory = std::move(old->second.px);
             ks.words -= old->second.words;
             ks.map.erase(old);

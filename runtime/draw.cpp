@@ -89,14 +89,43 @@ void draw_close() {
     s.text_cache.clear();
     s.kept_frame.clear();
     comp_forget_images();
-    if (s.frame) SDL_FreeSurface(s.frame);
-    s.frame = nullptr;
+    for (SDL_Surface* f : {s.frame, s.other})
+        if (f) SDL_FreeSurface(f);
+    s.frame = s.other = s.submitted = nullptr;
+    s.turn_at_clear = false;
     s.canvas = {};
 }
 
 const SDL_Surface* draw_frame() {
     comp_flush();
     return drawer().frame;
+}
+void draw_submit_frame() {
+    Drawer& s = drawer();
+    if (!s.frame) return;
+    comp_submit();
+    s.submitted = s.frame;
+    s.turn_at_clear = true;
+}
+
+const SDL_Surface* draw_finished_frame() {
+    Drawer& s = drawer();
+    if (!s.submitted) return draw_frame();
+    comp_finish_submitted();
+    return s.submitted;
+}
+
+void draw_begin_frame() {
+    Drawer& s = drawer();
+    if (!s.turn_at_clear) return;
+    s.turn_at_clear = false;
+    if (!s.other) {
+        s.other = SDL_CreateRGBSurfaceWithFormat(0, s.frame->w, s.frame->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        // Without a second frame the next is drawn in the same: it is shown as far as it got.
+        if (!s.other) return;
+    }
+    std::swap(s.frame, s.other);
+    s.canvas = {static_cast<std::uint32_t*>(s.frame->pixels), s.frame->w, s.frame->h, s.frame->pitch / 4};
 }
 void draw_set_output(bool on) { drawer().output = on; }
 bool draw_get_output() { return drawer().output; }

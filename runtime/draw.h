@@ -34,6 +34,14 @@ bool draw_open_frame(std::string& error, int w, int h);
 void draw_close();
 // The frame as composed so far: ARGB8888 words, `pitch` bytes a row. Null while none is open.
 const SDL_Surface* draw_frame();
+// Sets the drawing threads finishing the frame's draws while the caller goes on: the next frame
+// (from its clear) is drawn into a second frame meanwhile, and draw_frame() or anything else that
+// reads or draws over this one waits for them. Show it with draw_finished_frame() before the next
+// frame is set finishing.
+void draw_submit_frame();
+// The frame last set finishing, once it is done (draws made since on the next keep waiting); with
+// none set finishing, draw_frame().
+const SDL_Surface* draw_finished_frame();
 // With output off, draw calls keep their bookkeeping (and every Draw event still runs) but no pixel
 // is touched: steps whose frame nobody will see.
 void draw_set_output(bool on);

@@ -16,8 +16,13 @@ namespace rt {
 
 struct Drawer {
     DrawState state;
-    SDL_Surface* frame = nullptr; // owned; null until a frame is opened
+    SDL_Surface* frame = nullptr; // the frame drawn into; owned, null until a frame is opened
     Canvas canvas;
+    // Frames set finishing are drawn in turn with a second one (made when first needed), so the
+    // next frame can be drawn while the last is finished and shown.
+    SDL_Surface* other = nullptr;
+    SDL_Surface* submitted = nullptr; // the frame last set finishing, until another is
+    bool turn_at_clear = false;       // the next frame (it begins with a clear) goes in the other
     std::vector<Image> pages;         // sprite pages, by index
     std::vector<Image> code_textures; // texture_create handles
     std::unordered_map<std::string, Image> text_cache;
@@ -30,6 +35,8 @@ struct Drawer {
     bool painting() const { return frame && output; }
 };
 Drawer& drawer();
+// A clear begins a frame: after one set finishing, it is drawn in the other frame.
+void draw_begin_frame();
 
 void draw_log_line(const std::string& line);
 std::uint8_t alpha_byte(double a);

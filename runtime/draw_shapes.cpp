@@ -132,6 +132,7 @@ void draw_line(double x1, double y1, double x2, double y2) {
 void draw_clear(Colour c) {
     Drawer& s = drawer();
     if (!s.painting()) return;
+    draw_begin_frame();
     comp_clear(s.canvas, argb(colour_r(c), colour_g(c), colour_b(c), 255));
 }
 

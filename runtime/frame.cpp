@@ -18,10 +18,12 @@ bool frame_open(std::string& error) {
 
 void frame_close() { draw_close(); }
 
-Frame frame_get() {
-    const SDL_Surface* f = draw_frame(); // finishes any draw still waiting
+static Frame frame_of(const SDL_Surface* f) {
     if (!f) return {};
     return {static_cast<const std::uint32_t*>(f->pixels), f->pitch};
 }
+
+Frame frame_get() { return frame_of(draw_frame()); } // finishes any draw still waiting
+Frame frame_get_finished() { return frame_of(draw_finished_frame()); }
 
 } // namespace rt

@@ -19,5 +19,7 @@ bool frame_open(std::string& error);
 void frame_close();
 // The frame as drawn so far.
 Frame frame_get();
+// The frame last set finishing (see draw_submit_frame), once it is done; else frame_get().
+Frame frame_get_finished();
 
 } // namespace rt

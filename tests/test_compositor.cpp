@@ -174,4 +174,75 @@ TEST(Compositor, ManyDrawsInRecurringPaintsGiveThePixelsOfDrawsDoneOneByOne) {
     rt::comp_forget_images();
 }
 
+// Frames handed to the band threads to finish while the next frame's draws are made (as the game's
+// loop does): nothing the next frame prepares may touch what the band threads are still reading.
+// Each frame draws over the last without clearing, so every frame shows in the end: a ground that
+// hides what was drawn before it (three times a frame, so the rooms draws are kept in come round
+// while a frame is being finished), sprites in paints never seen before (texels made ready for one
+// frame alone) and in paints that come back, a big sheet whose tint moves every frame, a clear with
+// draws waiting, and draws on a second canvas.
+TEST(Compositor, FramesFinishedWhileTheNextIsDrawnGiveThePixelsOfDrawsDoneOneByOne) {
+    const rt::Image img = cloud();
+    std::vector<std::uint32_t> texels(std::size_t(kW) * kH);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = std::uint32_t(i * 2654435761u) | 0x40u;
+    const rt::Image sheet = rt::image_from_rgba(kW, kH, texels.data());
+    for (std::uint32_t& t : texels) t |= 0xFF000000u;
+    const rt::Image ground = rt::image_from_rgba(kW, kH, texels.data());
+    std::vector<std::uint32_t> together(std::size_t(kW) * kH), alone(together.size());
+    std::vector<std::uint32_t> side_together(std::size_t(kW) * kH), side_alone(side_together.size());
+    auto frames = [&](std::vector<std::uint32_t>& px, std::vector<std::uint32_t>& side_px, bool one_by_one) {
+        const rt::Canvas c{px.data(), kW, kH, kW}, side{side_px.data(), kW, kH, kW};
+        auto done = [&] {
+            if (one_by_one) rt::comp_flush();
+        };
+        rt::comp_clear(c, kGround), rt::comp_clear(side, 0);
+        for (int frame = 0; frame < 6; ++frame) {
+            for (int part = 0; part < 3; ++part) {
+                if (frame > 0) rt::comp_blit(c, ground, {0, 0, kW, kH}, {0, 0, kW, kH}, rt::Paint{}), done();
+                for (int i = 0; i < 900; ++i) {
+                    const int k = (i + frame * 5 + part) % 17, size = 30 + i * 41 % 150;
+                    // Every tenth sprite is in a paint of its own, drawn big: texels for this frame alone.
+                    const bool fresh = i % 10 == 0;
+                    const rt::Paint paint{std::uint8_t(fresh ? frame * 40 + part : 255 - k * 11),
+                                          std::uint8_t(fresh ? i : 100 + k * 7), 255,
+                                          std::uint8_t(70 + k * 9), k % 4 == 0};
+                    const rt::Placement at{i * 61 % (kW + 60) - 60,
+                                           i * 23 % (kH + 60) - 60,
+                                           fresh ? 200 : size,
+                                           fresh ? 180 : size,
+                                           double(i % 3 == 0 ? 0 : (i * 13 + frame) % 360),
+                                           size / 2.0,
+                                           size / 2.0};
+                    rt::comp_blit(c, img, {0, 0, img.w, img.h}, at, paint), done();
+                    // Once, a clear with draws waiting, while the frame before is being finished.
+                    if (frame == 4 && part == 0 && i == 20) rt::comp_clear(c, 0xFF203040u), done();
+                }
+                const rt::Paint tint{std::uint8_t(150 + frame * 9), 90, std::uint8_t(200 - part), 120, false};
+                rt::comp_blit(c, sheet, {0, 0, kW, kH}, {0, 0, kW, kH}, tint), done();
+            }
+            if (frame % 2 == 1) {
+                rt::comp_blit(side, img, {0, 0, img.w, img.h}, {10, 10, 200, 150, 20, 100, 75}, rt::Paint{}),
+                    done();
+                rt::comp_clear(side, 0xFF102030u), done();
+                rt::comp_blit(side, img, {0, 0, img.w, img.h}, {40, 0, 180, 200, 0, 0, 0}, rt::Paint{}),
+                    done();
+                for (int i = 0; i < 40; ++i) {
+                    const rt::Paint fresh{std::uint8_t(frame * 30), std::uint8_t(i * 5), 200, 160,
+                                          i % 2 == 0};
+                    const rt::Placement at{i * 7, i * 5 % kH - 40, 220, 200, double(i * 17 % 360), 110, 100};
+                    rt::comp_blit(side, img, {0, 0, img.w, img.h}, at, fresh), done();
+                }
+            }
+            // The frame ends: it is finished on the band threads while the next one is made.
+            rt::comp_submit();
+        }
+        rt::comp_flush();
+    };
+    frames(together, side_together, false);
+    frames(alone, side_alone, true);
+    EXPECT_EQ(differ(together, alone), 0);
+    EXPECT_EQ(differ(side_together, side_alone), 0);
+    rt::comp_forget_images();
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "game/flow/levelcontroller.h"
 #include "game/presentation/drawcontroller.h"
@@ -157,6 +158,48 @@ TEST_F(Screenshot, ClearNightLeavesTheGroundUntouched) {
     lc->nightAlpha = 0;
     rt::world_draw();
     expect_near(at(100, 450), kGround, 1, "ground");
+}
+
+// The window's loop sets each frame finishing on the drawing threads and draws the next one
+// meanwhile: the frame it then shows is the one set finishing, whole, and the next one is drawn
+// apart from it; a screenshot taken before the next begins is of the frame set finishing.
+TEST_F(Screenshot, AFrameFinishedWhileTheNextIsDrawnIsShownWhole) {
+    auto pixels = [](const SDL_Surface* f) {
+        std::vector<Uint32> out;
+        for (int y = 0; y < f->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(f->pixels) + y * f->pitch);
+            out.insert(out.end(), row, row + f->w);
+        }
+        return out;
+    };
+    // Two different frames as the game draws them: a clear, the ground, blocks, the night sheet;
+    // more blocks than wait together, so some are finished while the frame is still being drawn.
+    auto draw = [&](int k) {
+        rt::draw_clear(rt::c_black);
+        rt::draw_sprite_raw(bg_farm, 0, 0, 0, 1, 1, 0, rt::c_white, 1);
+        for (int i = 0; i < 20000; ++i)
+            rt::draw_sprite_raw(i % 2 ? spr_crate : spr_seedbin, 0, i * 23 % 960 + k * 7, i * 9 % 512, 1, 1,
+                                i % 360, rt::c_white, 1);
+        rt::draw_sprite_raw(spr_nightfilter, 0, 0, 0, 1, 1, 0, rt::c_blue, k == 0 ? 0.5 : 0.2);
+    };
+    std::vector<Uint32> want[2];
+    for (int k : {0, 1}) {
+        draw(k);
+        want[k] = pixels(rt::draw_frame());
+    }
+    ASSERT_NE(want[0], want[1]);
+    for (int round = 0; round < 3; ++round) {
+        const int k = round % 2;
+        draw(k);
+        rt::draw_submit_frame();
+        if (round == 0) {
+            EXPECT_EQ(pixels(rt::draw_frame()), want[k]) << "a screenshot before the next frame";
+        }
+        draw(1 - k);
+        EXPECT_EQ(pixels(rt::draw_finished_frame()), want[k]) << "shown, round " << round;
+        EXPECT_EQ(pixels(rt::draw_frame()), want[1 - k]) << "drawn meanwhile, round " << round;
+    }
 }
 
 } // namespace
