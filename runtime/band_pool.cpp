@@ -94,14 +94,7 @@ class Pool {
                 continue;
             }
             ending_ = true;
-            const std::function<void(int)>* work = work_;
-            const int bands = bands_;
-            ++joined_;
-            lock.unlock();
-            const int mine = take(*work, bands);
-            lock.lock();
-            done_ += mine;
-            --joined_;
+            join(lock);
             // Every helper that joined this round must be out of it before its work dies and the
             // next round resets the band counter.
             finished_.wait(lock, [&] { return done_ == bands_ && joined_ == 0; });
@@ -112,11 +105,17 @@ class Pool {
         }
     }
 
-    // Works bands until none is left; returns how many this thread did.
-    int take(const std::function<void(int)>& work, int bands) {
+    // Works bands of the round under way until none is left, with the lock let go meanwhile.
+    void join(std::unique_lock<std::mutex>& lock) {
+        const std::function<void(int)>& work = *work_;
+        const int bands = bands_;
+        ++joined_;
+        lock.unlock();
         int n = 0;
         for (int b; (b = next_.fetch_add(1)) < bands; ++n) work(b);
-        return n;
+        lock.lock();
+        done_ += n;
+        --joined_;
     }
     void serve() {
         unsigned long long seen = 0;
@@ -126,15 +125,8 @@ class Pool {
             if (quit_) return;
             seen = round_;
             // A helper that wakes after its round ended finds no work and sleeps again.
-            const std::function<void(int)>* work = work_;
-            if (!work) continue;
-            const int bands = bands_;
-            ++joined_;
-            lock.unlock();
-            const int n = take(*work, bands);
-            lock.lock();
-            done_ += n;
-            --joined_;
+            if (!work_) continue;
+            join(lock);
             if (done_ == bands_ && joined_ == 0) finished_.notify_all();
         }
     }
