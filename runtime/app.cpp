@@ -342,10 +342,10 @@ int app_main(int argc, char** argv, GameDef game) {
         running = engine_step();
         audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
         show_owed();
-        if (!o.headless && drawn) {
-            draw_submit_frame();
+        if (!o.headless && drawn && draw_submit_frame()) {
             owed = {true, busy_from, cpu_from};
         } else {
+            if (!o.headless && drawn) window_present(frame_get());
             count(drawn, busy_from, cpu_from);
         }
         for (std::size_t i = 0; i < o.screenshots.size(); ++i) {

@@ -100,12 +100,21 @@ const SDL_Surface* draw_frame() {
     comp_flush();
     return drawer().frame;
 }
-void draw_submit_frame() {
+bool draw_submit_frame() {
     Drawer& s = drawer();
-    if (!s.frame) return;
+    if (!s.frame) return false;
+    if (!s.other)
+        s.other = SDL_CreateRGBSurfaceWithFormat(0, s.frame->w, s.frame->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s.other) {
+        // No room for a second frame: this one is finished at once, and the next drawn over it.
+        comp_flush();
+        s.submitted = nullptr;
+        return false;
+    }
     comp_submit();
     s.submitted = s.frame;
     s.turn_at_clear = true;
+    return true;
 }
 
 const SDL_Surface* draw_finished_frame() {
@@ -119,11 +128,6 @@ void draw_begin_frame() {
     Drawer& s = drawer();
     if (!s.turn_at_clear) return;
     s.turn_at_clear = false;
-    if (!s.other) {
-        s.other = SDL_CreateRGBSurfaceWithFormat(0, s.frame->w, s.frame->h, 32, SDL_PIXELFORMAT_ARGB8888);
-        // Without a second frame the next is drawn in the same: it is shown as far as it got.
-        if (!s.other) return;
-    }
     std::swap(s.frame, s.other);
     s.canvas = {static_cast<std::uint32_t*>(s.frame->pixels), s.frame->w, s.frame->h, s.frame->pitch / 4};
 }

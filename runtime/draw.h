@@ -34,11 +34,12 @@ bool draw_open_frame(std::string& error, int w, int h);
 void draw_close();
 // The frame as composed so far: ARGB8888 words, `pitch` bytes a row. Null while none is open.
 const SDL_Surface* draw_frame();
-// Sets the drawing threads finishing the frame's draws while the caller goes on: the next frame
-// (from its clear) is drawn into a second frame meanwhile, and draw_frame() or anything else that
-// reads or draws over this one waits for them. Show it with draw_finished_frame() before the next
-// frame is set finishing.
-void draw_submit_frame();
+// Sets the drawing threads finishing the frame's draws while the caller goes on, and returns true:
+// the next frame (from its clear) is drawn into a second frame meanwhile, and draw_frame() or
+// anything else that reads or draws over this one waits for them. Show it with
+// draw_finished_frame() before the next frame is set finishing. False when there is no room for a
+// second frame: this one is then finished before it returns, to be shown at once.
+bool draw_submit_frame();
 // The frame last set finishing, once it is done (draws made since on the next keep waiting); with
 // none set finishing, draw_frame().
 const SDL_Surface* draw_finished_frame();

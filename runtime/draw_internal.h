@@ -18,8 +18,8 @@ struct Drawer {
     DrawState state;
     SDL_Surface* frame = nullptr; // the frame drawn into; owned, null until a frame is opened
     Canvas canvas;
-    // Frames set finishing are drawn in turn with a second one (made when first needed), so the
-    // next frame can be drawn while the last is finished and shown.
+    // Frames set finishing are drawn in turn with a second one (made when first set finishing),
+    // so the next frame can be drawn while the last is finished and shown.
     SDL_Surface* other = nullptr;
     SDL_Surface* submitted = nullptr; // the frame last set finishing, until another is
     bool turn_at_clear = false;       // the next frame (it begins with a clear) goes in the other

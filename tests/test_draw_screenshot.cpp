@@ -192,7 +192,7 @@ TEST_F(Screenshot, AFrameFinishedWhileTheNextIsDrawnIsShownWhole) {
     for (int round = 0; round < 3; ++round) {
         const int k = round % 2;
         draw(k);
-        rt::draw_submit_frame();
+        ASSERT_TRUE(rt::draw_submit_frame());
         if (round == 0) {
             EXPECT_EQ(pixels(rt::draw_frame()), want[k]) << "a screenshot before the next frame";
         }
