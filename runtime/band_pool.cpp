@@ -38,21 +38,13 @@ class Pool {
     int threads() const { return int(threads_.size()) + 1; }
 
     void run(int bands, const std::function<void(int)>& work, int threads) {
-        if (alone(bands, threads)) {
-            finish();
-            for (int b = 0; b < bands; ++b) work(b);
-            return;
-        }
+        if (alone(bands, threads)) return run_here(bands, work);
         begin(bands, &work, nullptr, threads - 1);
         finish();
     }
 
     void start(int bands, std::function<void(int)> work, int threads) {
-        if (alone(bands, threads)) {
-            finish();
-            for (int b = 0; b < bands; ++b) work(b);
-            return;
-        }
+        if (alone(bands, threads)) return run_here(bands, work);
         begin(bands, nullptr, &work, threads);
     }
 
@@ -63,6 +55,11 @@ class Pool {
 
   private:
     bool alone(int bands, int threads) const { return threads_.empty() || bands <= 1 || threads == 1; }
+    // Every band on the caller's thread, once the round under way is done.
+    void run_here(int bands, const std::function<void(int)>& work) {
+        finish();
+        for (int b = 0; b < bands; ++b) work(b);
+    }
 
     // Begins a round over `bands` of `work` (or of `own`, kept until the round ends), waking
     // `helpers` of the pool's threads (all if not above 0). A round under way ends first.

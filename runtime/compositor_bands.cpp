@@ -55,8 +55,7 @@ void begin_list(DrawList& l, const Canvas& c) {
     std::swap(l.room, l.spare[std::size_t(l.next_spare)]);
     l.next_spare ^= 1;
     if (l.composing.on && l.composing.draws == l.room.draws()) finish_composing();
-    l.room.turns.reset();
-    l.room.tables.reset();
+    l.room.let_go_parts();
     l.canvas = c;
     l.bands = (c.h + kBandRows - 1) / kBandRows;
     if (l.room.bands_room < l.bands) {
@@ -155,8 +154,7 @@ void drop_waiting(const Canvas& c, bool texels_too) {
     DrawList& l = list();
     if (l.made == 0 || !same_canvas(l.canvas, c)) return;
     forget_draws(l);
-    l.room.turns.reset();
-    l.room.tables.reset();
+    l.room.let_go_parts();
     if (texels_too) forget_texels(l);
 }
 

@@ -134,6 +134,8 @@ struct ListRoom {
     // only the places written are read, and only those take memory).
     std::unique_ptr<int[]> band_draws;
     int bands_room = 0;
+    // Lets the turned parts and tables go, once no band thread reads them.
+    void let_go_parts() { turns.reset(), tables.reset(); }
 };
 
 // A list being finished on the band threads while the game goes on: what they read of it.

@@ -57,6 +57,15 @@ void draw_image(const Image& img, SrcRect src, double px, double py, double x, d
 
 DrawState& draw_state() { return drawer().state; }
 
+// A frame of w x h ARGB8888 words (null when there is no memory for it), and the canvas its words
+// make.
+static SDL_Surface* new_frame(int w, int h) {
+    return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+}
+static Canvas canvas_of(SDL_Surface* f) {
+    return {static_cast<std::uint32_t*>(f->pixels), f->w, f->h, f->pitch / 4};
+}
+
 bool draw_open_frame(std::string& error) { return draw_open_frame(error, kFrameW, kFrameH); }
 
 bool draw_open_frame(std::string& error, int w, int h) {
@@ -71,13 +80,13 @@ bool draw_open_frame(std::string& error, int w, int h) {
         }
         s.pages.push_back(std::move(img));
     }
-    s.frame = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    s.frame = new_frame(w, h);
     if (!s.frame) {
         error = std::string("cannot make the frame: ") + SDL_GetError();
         s.pages.clear();
         return false;
     }
-    s.canvas = {static_cast<std::uint32_t*>(s.frame->pixels), w, h, s.frame->pitch / 4};
+    s.canvas = canvas_of(s.frame);
     comp_clear(s.canvas, 0);
     return true;
 }
@@ -103,8 +112,7 @@ const SDL_Surface* draw_frame() {
 bool draw_submit_frame() {
     Drawer& s = drawer();
     if (!s.frame) return false;
-    if (!s.other)
-        s.other = SDL_CreateRGBSurfaceWithFormat(0, s.frame->w, s.frame->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s.other) s.other = new_frame(s.frame->w, s.frame->h);
     if (!s.other) {
         // No room for a second frame: this one is finished at once, and the next drawn over it.
         comp_flush();
@@ -129,7 +137,7 @@ void draw_begin_frame() {
     if (!s.turn_at_clear) return;
     s.turn_at_clear = false;
     std::swap(s.frame, s.other);
-    s.canvas = {static_cast<std::uint32_t*>(s.frame->pixels), s.frame->w, s.frame->h, s.frame->pitch / 4};
+    s.canvas = canvas_of(s.frame);
 }
 void draw_set_output(bool on) { drawer().output = on; }
 bool draw_get_output() { return drawer().output; }
