@@ -1,9 +1,9 @@
 // Cost of one mixer step (800 frames) with 16 voices playing, sounds held in memory and streamed;
 // the farm's two music tracks decoded from Ogg Vorbis; and the farm's resident memory while its
 // music plays (target under 64 MB).
+#include "audio/mixer.h"
+#include "audio/wav.h"
 #include "bench_game_support.h"
-#include "runtime/audio.h"
-#include "runtime/audio_wav.h"
 
 #include <benchmark/benchmark.h>
 

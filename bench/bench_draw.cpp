@@ -3,6 +3,9 @@
 // single draws on their own: clearing, the ground and the night sheet.
 #include "bench/bench_game_support.h"
 
+#include "base/ds.h"
+#include "base/maths.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/enemies/par_enemy.h"
 #include "game/farm/plants.h"
@@ -10,10 +13,7 @@
 #include "game/flow/levelcontroller.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
-#include "runtime/draw.h"
-#include "runtime/ds.h"
-#include "runtime/maths.h"
-#include "runtime/particles.h"
+#include "world/particles.h"
 
 namespace {
 

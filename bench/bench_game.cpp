@@ -5,13 +5,13 @@
 
 #include <memory>
 
+#include "base/ds.h"
+#include "base/maths.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/bot/autoplay.h"
 #include "game/flow/globals.h"
-#include "runtime/draw.h"
-#include "runtime/ds.h"
-#include "runtime/maths.h"
-#include "runtime/particles.h"
+#include "world/particles.h"
 
 namespace {
 

@@ -20,20 +20,21 @@
 #include <thread>
 #include <vector>
 
+#include "audio/mixer.h"
+#include "base/ds.h"
+#include "base/maths.h"
+#include "draw/draw.h"
+#include "draw/font.h"
+#include "draw/sprite.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
 #include "game/game.h"
-#include "runtime/app.h"
-#include "runtime/audio.h"
-#include "runtime/draw.h"
-#include "runtime/ds.h"
-#include "runtime/font.h"
-#include "runtime/maths.h"
-#include "runtime/particles.h"
-#include "runtime/sprite.h"
-#include "runtime/world.h"
+#include "platform/engine.h"
+#include "platform/font_find.h"
 #include "tests/test_faults_data.h"
+#include "world/particles.h"
+#include "world/world.h"
 
 extern char** environ;
 

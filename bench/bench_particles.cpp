@@ -2,9 +2,9 @@
 // keys, growing size), the same with wiggle and gravity, and a steady stream of short-lived bursts.
 #include <benchmark/benchmark.h>
 
-#include "runtime/core.h"
-#include "runtime/maths.h"
-#include "runtime/particles.h"
+#include "base/core.h"
+#include "base/maths.h"
+#include "world/particles.h"
 
 namespace {
 

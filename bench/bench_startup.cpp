@@ -2,8 +2,8 @@
 // pages loaded into the frame's images, steps until the menu is drawn) and as a whole process.
 #include "bench/bench_game_support.h"
 
+#include "draw/draw.h"
 #include "game/assets.h"
-#include "runtime/draw.h"
 
 namespace {
 

@@ -8,6 +8,10 @@
 
 #include <SDL2/SDL.h>
 
+#include "audio/mixer.h"
+#include "base/ds.h"
+#include "base/maths.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/enemies/par_enemy.h"
 #include "game/farm/plants.h"
@@ -15,11 +19,7 @@
 #include "game/flow/levelcontroller.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
-#include "runtime/audio.h"
-#include "runtime/draw.h"
-#include "runtime/ds.h"
-#include "runtime/maths.h"
-#include "runtime/particles.h"
+#include "world/particles.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/bench_game_support.h"
-#include "runtime/window.h"
+#include "platform/window.h"
 
 namespace {
 

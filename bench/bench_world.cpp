@@ -2,9 +2,9 @@
 // from 100 to 10 000 instances because queries only look at nearby grid cells.
 #include <benchmark/benchmark.h>
 
-#include "runtime/maths.h"
-#include "runtime/sprite.h"
-#include "runtime/world.h"
+#include "base/maths.h"
+#include "draw/sprite.h"
+#include "world/world.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include "game/bot/autoplay.h"
 #include "game/game.h"
+#include "platform/app.h"
 
 int main(int argc, char** argv) {
     rt::GameDef game = nightacre_game();

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/input.h"
-#include "runtime/sprite.h"
-#include "runtime/world.h"
+#include "draw/sprite.h"
+#include "input/input.h"
+#include "world/world.h"
 
 namespace enginetest {
 

@@ -1,9 +1,9 @@
 // The mixer run headless: gains, ramps, saturation, voice bookkeeping, streaming and file checks,
 // read back from the WAV it records.
+#include "audio/mixer.h"
+#include "audio/wav.h"
 #include "capture_stderr.h"
 #include "game/assets.h"
-#include "runtime/audio.h"
-#include "runtime/audio_wav.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

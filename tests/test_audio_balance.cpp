@@ -1,9 +1,9 @@
 // The weapons' sounds as the player hears them: each fired at its weapon's cadence through the mixer
 // (the limiter included), none lost under the others nor towering over them.
+#include "audio/mixer.h"
+#include "audio/wav.h"
 #include "game/assets.h"
 #include "game/player/weapon_sound_levels.h"
-#include "runtime/audio.h"
-#include "runtime/audio_wav.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The six music tracks as built: Ogg Vorbis with a loop region that repeats without a seam, at one
 // loudness; and the mixer playing such a track looped, streaming and decoding only when heard.
-#include "runtime/audio.h"
-#include "runtime/audio_ogg.h"
-#include "runtime/audio_wav.h"
+#include "audio/mixer.h"
+#include "audio/ogg.h"
+#include "audio/wav.h"
 
 #include <ebur128.h>
 #include <gtest/gtest.h>

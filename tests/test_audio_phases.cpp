@@ -3,7 +3,7 @@
 // keeps its loudness.
 #include "run_command.h"
 
-#include "runtime/audio_wav.h"
+#include "audio/wav.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/band_pool.h"
+#include "base/band_pool.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // broad phase agreeing with a full scan.
 #include <gtest/gtest.h>
 
+#include "base/maths.h"
 #include "engine_fixture.h"
-#include "runtime/maths.h"
 
 using namespace enginetest;
 

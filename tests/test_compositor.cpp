@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/compositor.h"
-#include "runtime/image.h"
-#include "runtime/particles.h"
-#include "runtime/particles_shapes.h"
+#include "draw/compositor.h"
+#include "draw/image.h"
+#include "world/particles.h"
+#include "world/particles_shapes.h"
 
 namespace {
 

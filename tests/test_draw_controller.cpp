@@ -4,15 +4,16 @@
 
 #include <sstream>
 
+#include "base/ds.h"
+#include "draw/draw.h"
 #include "game/farm/stations.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
 #include "game/presentation/drawcontroller.h"
 #include "game/presentation/lights.h"
 #include "game/world/par_gameobject.h"
-#include "runtime/draw.h"
-#include "runtime/ds.h"
 #include "test_world_fixture.h"
+#include "world/draw_self.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "runtime/ds.h"
+#include "base/ds.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "audio/mixer.h"
+#include "base/maths.h"
+#include "draw/sprite.h"
 #include "game/assets.h"
 #include "game/enemies/enemies.h"
 #include "game/flow/globals.h"
 #include "game/game.h"
-#include "runtime/audio.h"
-#include "runtime/input.h"
-#include "runtime/maths.h"
-#include "runtime/sprite.h"
-#include "runtime/world.h"
+#include "input/input.h"
+#include "world/world.h"
 
 namespace enemytest {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "audio/mixer.h"
+#include "base/ds.h"
 #include "game/farm/crates.h"
 #include "game/farm/plants.h"
 #include "game/farm/stations.h"
 #include "game/flow/levelcontroller.h"
 #include "game/flow/startup.h"
 #include "game/player/par_player.h"
-#include "runtime/audio.h"
-#include "runtime/ds.h"
 #include "test_world_fixture.h"
 
 namespace farmtest {

@@ -2,7 +2,7 @@
 // layers, with nothing placed.
 #pragma once
 
-#include "runtime/world.h"
+#include "world/world.h"
 
 inline rt::RoomDef bare_farm_room() {
     rt::RoomDef r;

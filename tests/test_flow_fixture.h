@@ -13,18 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "audio/mixer.h"
+#include "audio/wav.h"
+#include "base/maths.h"
+#include "draw/draw.h"
+#include "draw/font.h"
+#include "draw/sprite.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/game.h"
 #include "game/menus/buttons.h"
-#include "runtime/audio.h"
-#include "runtime/audio_wav.h"
-#include "runtime/draw.h"
-#include "runtime/font.h"
-#include "runtime/input.h"
-#include "runtime/maths.h"
-#include "runtime/sprite.h"
-#include "runtime/world.h"
+#include "input/input.h"
+#include "platform/font_find.h"
+#include "world/world.h"
 
 namespace flowtest {
 

@@ -1,10 +1,10 @@
 // One game in the farm: phase lengths, dawn heal, win and loss, crates, night tint and debug keys.
+#include "base/ds.h"
 #include "game/enemies/enemy_kinds.h"
 #include "game/enemies/par_enemy.h"
 #include "game/farm/crates.h"
 #include "game/flow/levelcontroller.h"
 #include "game/player/par_player.h"
-#include "runtime/ds.h"
 #include "test_flow_fixture.h"
 
 namespace {

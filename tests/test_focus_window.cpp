@@ -19,9 +19,8 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/app.h"
-#include "runtime/input.h"
-#include "runtime/window.h"
+#include "input/input.h"
+#include "platform/window.h"
 #include "test_files.h"
 
 extern char** environ;

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "game/game.h"
-#include "runtime/app.h"
-#include "runtime/input.h"
-#include "runtime/world.h"
+#include "input/input.h"
+#include "input/script.h"
+#include "platform/options.h"
+#include "world/world.h"
 
 namespace {
 

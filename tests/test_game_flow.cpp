@@ -3,19 +3,21 @@
 // win and the loss screens with their texts, and nothing left behind after many games.
 #include <gtest/gtest.h>
 
+#include "audio/mixer.h"
+#include "base/ds.h"
+#include "base/maths.h"
+#include "base/strings.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
 #include "game/game.h"
 #include "game/menus/buttons.h"
 #include "game/player/par_player.h"
-#include "runtime/audio.h"
-#include "runtime/draw.h"
-#include "runtime/ds.h"
-#include "runtime/maths.h"
-#include "runtime/particles.h"
-#include "runtime/strings.h"
-#include "runtime/world.h"
+#include "input/script.h"
+#include "platform/app.h"
+#include "world/particles.h"
+#include "world/world.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "input/input.h"
+#include "platform/gamepad.h"
+#include "platform/window.h"
 #include "run_command.h"
-#include "runtime/gamepad.h"
-#include "runtime/input.h"
-#include "runtime/window.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 #include "game/flow/hud.h"
 #include "game/flow/levelcontroller.h"
 #include "test_flow_fixture.h"
+#include "world/draw_self.h"
 
 namespace {
 

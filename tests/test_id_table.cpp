@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runtime/id_table.h"
+#include "world/id_table.h"
 
 namespace {
 

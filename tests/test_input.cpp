@@ -1,9 +1,10 @@
 // Input latching and the scripted-input and command-line parsers.
 #include <gtest/gtest.h>
 
-#include "runtime/app.h"
-#include "runtime/input.h"
-#include "runtime/window.h"
+#include "input/input.h"
+#include "input/script.h"
+#include "platform/options.h"
+#include "platform/window.h"
 
 #include <SDL2/SDL.h>
 

@@ -11,8 +11,8 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/options.h"
 #include "run_command.h"
-#include "runtime/app.h"
 
 namespace fs = std::filesystem;
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runtime/instance_pool.h"
+#include "world/instance_pool.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
+#include "base/core.h"
+#include "base/maths.h"
 #include "case_name.h"
-#include "runtime/core.h"
-#include "runtime/maths.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // Menu buttons through the real mouse path, the volume read-outs and the walk from menu to farm.
+#include "audio/mixer.h"
 #include "game/menus/buttons.h"
-#include "runtime/audio.h"
 #include "test_flow_fixture.h"
+#include "world/draw_self.h"
 
 namespace {
 

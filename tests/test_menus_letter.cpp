@@ -1,9 +1,10 @@
 // The grandfather's letter and the credits.
+#include "audio/mixer.h"
 #include "game/menus/buttons.h"
 #include "game/menus/letter.h"
 #include "game/presentation/sound.h"
-#include "runtime/audio.h"
 #include "test_flow_fixture.h"
+#include "world/draw_self.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/wav.h"
 #include "run_command.h"
-#include "runtime/audio_wav.h"
 
 namespace {
 

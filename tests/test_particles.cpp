@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "runtime/core.h"
-#include "runtime/maths.h"
-#include "runtime/particles.h"
-#include "runtime/particles_shapes.h"
-#include "runtime/particles_view.h"
+#include "base/core.h"
+#include "base/maths.h"
+#include "world/particles.h"
+#include "world/particles_shapes.h"
+#include "world/particles_view.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 
 #include <vector>
 
+#include "audio/mixer.h"
+#include "base/maths.h"
+#include "draw/draw.h"
+#include "draw/sprite.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/game.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
 #include "game/player/weapons.h"
-#include "runtime/audio.h"
-#include "runtime/draw.h"
-#include "runtime/input.h"
-#include "runtime/maths.h"
-#include "runtime/sprite.h"
-#include "runtime/world.h"
+#include "input/input.h"
 #include "test_farm_room.h"
+#include "world/world.h"
 
 namespace playertest {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/maths.h"
+#include "draw/sprite.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/game.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
 #include "game/player/weapons.h"
-#include "runtime/input.h"
-#include "runtime/maths.h"
-#include "runtime/sprite.h"
-#include "runtime/world.h"
+#include "input/input.h"
+#include "world/world.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // follow light that lives exactly as long as its owner.
 #include <gtest/gtest.h>
 
+#include "base/ds.h"
 #include "game/presentation/lights.h"
 #include "game/presentation/particlemanager.h"
 #include "game/world/par_gameobject.h"
-#include "runtime/ds.h"
-#include "runtime/particles.h"
-#include "runtime/particles_view.h"
 #include "test_world_fixture.h"
+#include "world/particles.h"
+#include "world/particles_view.h"
 
 namespace {
 

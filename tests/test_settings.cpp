@@ -9,20 +9,21 @@
 #include <fstream>
 #include <sstream>
 
+#include "audio/mixer.h"
+#include "base/maths.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/flow/best_results.h"
 #include "game/flow/globals.h"
 #include "game/game.h"
 #include "game/menus/buttons.h"
 #include "game/settings/settings.h"
+#include "input/input.h"
+#include "platform/engine.h"
+#include "platform/userfiles.h"
+#include "platform/window.h"
 #include "run_command.h"
-#include "runtime/app.h"
-#include "runtime/audio.h"
-#include "runtime/draw.h"
-#include "runtime/input.h"
-#include "runtime/maths.h"
-#include "runtime/userfiles.h"
-#include "runtime/world.h"
+#include "world/world.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/sharp_scale.h"
+#include "draw/sharp_scale.h"
 
 namespace {
 

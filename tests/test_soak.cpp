@@ -15,22 +15,24 @@
 #include <memory>
 #include <random>
 
+#include "audio/mixer.h"
+#include "base/ds.h"
+#include "base/maths.h"
+#include "draw/draw.h"
+#include "draw/font.h"
+#include "draw/sprite.h"
 #include "game/assets.h"
 #include "game/bot/autoplay.h"
 #include "game/flow/globals.h"
 #include "game/game.h"
 #include "game/menus/buttons.h"
-#include "runtime/app.h"
-#include "runtime/audio.h"
-#include "runtime/draw.h"
-#include "runtime/ds.h"
-#include "runtime/font.h"
-#include "runtime/input.h"
-#include "runtime/maths.h"
-#include "runtime/particles.h"
-#include "runtime/sprite.h"
-#include "runtime/world.h"
+#include "input/input.h"
+#include "input/script.h"
+#include "platform/app.h"
+#include "platform/engine.h"
 #include "test_faults_data.h"
+#include "world/particles.h"
+#include "world/world.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "base/strings.h"
 #include "case_name.h"
-#include "runtime/strings.h"
 
 namespace {
 

@@ -9,14 +9,14 @@
 #include <set>
 #include <sstream>
 
+#include "base/strings.h"
 #include "game/flow/endscreens.h"
 #include "game/flow/hud.h"
 #include "game/flow/startup.h"
 #include "game/menus/buttons.h"
 #include "game/menus/letter.h"
+#include "platform/font_find.h"
 #include "run_command.h"
-#include "runtime/font_find.h"
-#include "runtime/strings.h"
 #include "test_flow_fixture.h"
 
 namespace {

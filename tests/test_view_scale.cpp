@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/pacing.h"
-#include "runtime/view_scale.h"
+#include "draw/view_scale.h"
+#include "platform/pacing.h"
 
 using rt::FramePacer;
 using rt::ScaleMode;

@@ -14,9 +14,9 @@
 
 #include <unistd.h>
 
+#include "input/input.h"
+#include "platform/window.h"
 #include "run_command.h"
-#include "runtime/input.h"
-#include "runtime/window.h"
 
 using rt::kViewH;
 using rt::kViewW;

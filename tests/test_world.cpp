@@ -2,9 +2,9 @@
 // destruction during events, alarms, deferred room changes and persistence.
 #include <gtest/gtest.h>
 
+#include "base/maths.h"
 #include "engine_fixture.h"
-#include "runtime/maths.h"
-#include "runtime/object.h"
+#include "world/object.h"
 
 using namespace enginetest;
 

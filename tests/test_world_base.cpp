@@ -4,9 +4,9 @@
 
 #include <cmath>
 
+#include "base/maths.h"
 #include "game/farm/plants.h"
 #include "game/world/par_gameobject.h"
-#include "runtime/maths.h"
 #include "test_world_fixture.h"
 
 namespace {

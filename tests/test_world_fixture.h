@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "draw/draw.h"
+#include "draw/sprite.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/game.h"
-#include "runtime/draw.h"
-#include "runtime/input.h"
-#include "runtime/sprite.h"
-#include "runtime/world.h"
+#include "input/input.h"
 #include "test_farm_room.h"
+#include "world/world.h"
 
 namespace worldtest {
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/maths.h"
 #include "game/assets.h"
 #include "game/bot/farm_plan.h"
 #include "game/enemies/enemy_kinds.h"
@@ -17,7 +18,8 @@
 #include "game/menus/buttons.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
-#include "runtime/maths.h"
+#include "input/script.h"
+#include "platform/app.h"
 
 namespace {
 

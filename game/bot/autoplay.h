@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app.h"
-#include "runtime/world.h"
+#include "platform/engine.h"
+#include "world/world.h"
 
 struct par_player;
 struct obj_levelcontroller;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ds.h"
+#include "base/maths.h"
 #include "game/bot/autoplay.h"
 #include "game/bot/farm_plan.h"
 #include "game/farm/crates.h"
@@ -11,8 +13,6 @@
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
 #include "game/player/par_player.h"
-#include "runtime/ds.h"
-#include "runtime/maths.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/maths.h"
 #include "game/bot/autoplay.h"
 #include "game/bot/farm_plan.h"
 #include "game/enemies/enemy_kinds.h"
@@ -13,7 +14,6 @@
 #include "game/farm/plants.h"
 #include "game/flow/levelcontroller.h"
 #include "game/player/par_player.h"
-#include "runtime/maths.h"
 
 namespace {
 

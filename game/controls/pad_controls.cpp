@@ -6,12 +6,12 @@
 #include <cmath>
 #include <limits>
 
+#include "base/maths.h"
 #include "game/assets.h"
 #include "game/menus/buttons.h"
 #include "game/player/par_player.h"
-#include "runtime/input.h"
-#include "runtime/maths.h"
-#include "runtime/world.h"
+#include "input/input.h"
+#include "world/world.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The alien drawer: shadow, body facing the target and tinted by health, hurt jitter, gun.
+#include "base/maths.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/enemies/par_enemy.h"
-#include "runtime/draw.h"
-#include "runtime/maths.h"
+#include "world/draw_self.h"
 
 void scr_draw_enemy(rt::Instance& self) {
     auto& e = static_cast<par_enemy&>(self);

@@ -1,8 +1,9 @@
 // Arrival and departure glows: each Draw shows the current frame, then scales and fades it.
 #include "game/enemies/enemy_effects.h"
 
-#include "runtime/draw.h"
-#include "runtime/world.h"
+#include "draw/draw.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 void obj_spawn_effect::step() {
     if (image_alpha < kEffectGoneAlpha) rt::instance_destroy(this);

@@ -2,14 +2,14 @@
 // shared hit handling.
 #include "game/enemies/enemy_kinds.h"
 
+#include "base/maths.h"
 #include "game/assets.h"
 #include "game/farm/plants.h"
 #include "game/flow/globals.h"
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
 #include "game/presentation/sound.h"
-#include "runtime/maths.h"
-#include "runtime/world.h"
+#include "world/world.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 // death with cash, sound and an explosion burst in End Step.
 #include "game/enemies/par_enemy.h"
 
+#include "base/maths.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
 #include "game/player/shots.h"
 #include "game/presentation/sound.h"
-#include "runtime/maths.h"
-#include "runtime/particles.h"
-#include "runtime/world.h"
+#include "world/particles.h"
+#include "world/world.h"
 
 void par_enemy::create() {
     par_gameobject::create();

@@ -1,7 +1,7 @@
 // Registers the alien family under the world-object base and the two glows under the glow base.
 #include "game/assets.h"
 #include "game/enemies/enemies.h"
-#include "runtime/object.h"
+#include "world/object.h"
 
 void register_enemies_objects() {
     auto& o = rt::objects();

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "base/maths.h"
 #include "game/enemies/enemies.h"
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
-#include "runtime/maths.h"
-#include "runtime/world.h"
+#include "world/world.h"
 
 namespace {
 

@@ -2,6 +2,9 @@
 // releases: a planted seed, a seed item, a water puddle or a fruit, launched toward the pointer.
 #include "game/farm/carrying.h"
 
+#include "base/ds.h"
+#include "base/maths.h"
+#include "draw/draw.h"
 #include "game/farm/crates.h"
 #include "game/farm/plants.h"
 #include "game/farm/stations.h"
@@ -11,10 +14,8 @@
 #include "game/player/par_player.h"
 #include "game/player/weapons.h"
 #include "game/presentation/sound.h"
-#include "runtime/draw.h"
-#include "runtime/ds.h"
-#include "runtime/maths.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 void par_pickuppable::create() {
     par_gameobject::create();

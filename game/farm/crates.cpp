@@ -1,11 +1,12 @@
 // Shop crates: their offers, the slide down into the yard and their drawing.
 #include "game/farm/crates.h"
 
+#include "base/strings.h"
+#include "draw/draw.h"
 #include "game/flow/startup.h"
 #include "game/player/par_player.h"
-#include "runtime/draw.h"
-#include "runtime/strings.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 void crate_base::create() {
     par_container::create();

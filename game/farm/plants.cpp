@@ -4,13 +4,14 @@
 
 #include <cmath>
 
+#include "base/ds.h"
+#include "base/maths.h"
+#include "draw/draw.h"
 #include "game/farm/stations.h"
 #include "game/flow/globals.h"
 #include "game/player/shots.h"
-#include "runtime/draw.h"
-#include "runtime/ds.h"
-#include "runtime/maths.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 int plant_cell(double coord) { return int(std::trunc(coord / 32)); }
 

@@ -2,12 +2,13 @@
 // puddle that dries up, and their drawing.
 #include "game/farm/stations.h"
 
+#include "draw/draw.h"
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
 #include "game/player/shots.h"
 #include "game/presentation/sound.h"
-#include "runtime/draw.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 void obj_seedbox::create() {
     par_container::create();

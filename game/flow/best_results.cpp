@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "runtime/strings.h"
-#include "runtime/userfiles.h"
+#include "base/strings.h"
+#include "platform/userfiles.h"
 
 namespace {
 

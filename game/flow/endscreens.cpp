@@ -2,11 +2,11 @@
 // the room's button left (centred, top), which is why the rooms create the button first.
 #include "game/flow/endscreens.h"
 
+#include "base/strings.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/flow/hud.h"
-#include "runtime/draw.h"
-#include "runtime/strings.h"
 
 const char* const kYouWinMessage = "AMAZING!!! YOU DID IT!\n"
                                    "With their leaders defeated\n"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 // "GAME OVER!", the day reached and the cash, 60 px apart below the object.
 struct obj_gameover : rt::Instance {

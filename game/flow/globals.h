@@ -1,7 +1,7 @@
 // The game's one global scope: values that live for the whole run, and the two time scripts.
 #pragma once
 
-#include "runtime/core.h"
+#include "base/core.h"
 
 struct Globals {
     int camera = -1;               // the one fixed 960 x 512 camera of every room

@@ -1,12 +1,13 @@
 // The money and day line and the clock of the farm.
 #include "game/flow/hud.h"
 
+#include "base/strings.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
-#include "runtime/draw.h"
-#include "runtime/strings.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 // Each HUD text is drawn three times: a white light edge (by day only), a black shadow and the
 // green text on top.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 // Draws a text three times: a white light edge (only with `light_edge`), a black shadow and the green
 // text on top. The HUD drops the light edge by night; the end screens always keep it.

@@ -2,6 +2,8 @@
 // tint, win and loss.
 #include "game/flow/levelcontroller.h"
 
+#include "base/core.h"
+#include "base/ds.h"
 #include "game/assets.h"
 #include "game/enemies/enemies.h"
 #include "game/farm/crates.h"
@@ -9,9 +11,7 @@
 #include "game/flow/globals.h"
 #include "game/player/par_player.h"
 #include "game/presentation/sound.h"
-#include "runtime/core.h"
-#include "runtime/ds.h"
-#include "runtime/world.h"
+#include "world/world.h"
 
 void obj_levelcontroller::create() {
     global.layerInstance = rt::layer_get_id("Instances");

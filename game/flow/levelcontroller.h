@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 struct obj_levelcontroller : rt::Instance {
     NA_OBJECT(obj_levelcontroller)

@@ -2,16 +2,15 @@
 // as in the menu; everything else of the farm stands still until it goes on.
 #include "game/flow/pause.h"
 
+#include "audio/mixer.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/flow/best_results.h"
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
 #include "game/menus/buttons.h"
-#include "runtime/app.h"
-#include "runtime/audio.h"
-#include "runtime/draw.h"
-#include "runtime/window.h"
-#include "runtime/world.h"
+#include "platform/window.h"
+#include "world/world.h"
 
 namespace {
 

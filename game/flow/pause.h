@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 // Exists from the pause request until the game goes on; it runs while the world is paused.
 struct obj_pause : rt::Instance {

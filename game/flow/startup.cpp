@@ -2,18 +2,19 @@
 // cursor in every room; the navigation scripts.
 #include "game/flow/startup.h"
 
+#include "audio/mixer.h"
+#include "base/maths.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/controls/pad_controls.h"
 #include "game/flow/best_results.h"
 #include "game/flow/globals.h"
 #include "game/flow/pause.h"
 #include "game/settings/settings.h"
-#include "runtime/app.h"
-#include "runtime/audio.h"
-#include "runtime/draw.h"
-#include "runtime/input.h"
-#include "runtime/maths.h"
-#include "runtime/world.h"
+#include "input/input.h"
+#include "platform/window.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 Globals global;
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 // Fixes the window, cursor and camera once, then moves on to the menu.
 struct obj_setup : rt::Instance {

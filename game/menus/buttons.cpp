@@ -1,11 +1,12 @@
 // Buttons: a press runs the button's script and clicks; captions are drawn centred on the sprite.
 #include "game/menus/buttons.h"
 
+#include "base/strings.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/presentation/sound.h"
-#include "runtime/draw.h"
-#include "runtime/strings.h"
+#include "world/draw_self.h"
 
 void ButtonBase::visit(rt::VarSink& v) {
     v("buttonText", buttonText);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 // Shared variables of the button objects (not an object type of its own).
 struct ButtonBase : rt::Instance {

@@ -1,10 +1,11 @@
 // The grandfather's letter (page one eases in, page two waits) and the credits list.
 #include "game/menus/letter.h"
 
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/presentation/sound.h"
-#include "runtime/draw.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 const char* const kLetterPage1 =
     "Dear Grandson and/or Granddaughter,\n"

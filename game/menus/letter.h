@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 // Page one: slides in from beyond the top-right corner to where the room placed it.
 struct obj_intro : rt::Instance {

@@ -4,7 +4,7 @@
 #include "game/menus/buttons.h"
 #include "game/menus/letter.h"
 #include "game/presentation/sound.h"
-#include "runtime/world.h"
+#include "world/world.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 // and kicks the gun drawn in the owner's hands. Melee swings are short-lived invisible projectiles.
 #include "game/player/firing.h"
 
+#include "base/maths.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/player/par_player.h"
@@ -9,8 +10,7 @@
 #include "game/player/weapon_sound_levels.h"
 #include "game/player/weapons.h"
 #include "game/presentation/sound.h"
-#include "runtime/maths.h"
-#include "runtime/world.h"
+#include "world/world.h"
 
 namespace {
 

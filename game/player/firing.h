@@ -1,7 +1,7 @@
 // Firing scripts: what each weapon releases when it fires. Each runs in the firing weapon's scope.
 #pragma once
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 void scr_shotscript_test(rt::Instance& self);
 void scr_shotscript_pistol(rt::Instance& self);

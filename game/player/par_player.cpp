@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "base/maths.h"
 #include "game/assets.h"
 #include "game/farm/carrying.h"
 #include "game/farm/stations.h"
@@ -12,10 +13,9 @@
 #include "game/player/shots.h"
 #include "game/player/weapons.h"
 #include "game/presentation/sound.h"
-#include "runtime/input.h"
-#include "runtime/maths.h"
-#include "runtime/particles.h"
-#include "runtime/world.h"
+#include "input/input.h"
+#include "world/particles.h"
+#include "world/world.h"
 
 namespace {
 

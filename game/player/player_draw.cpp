@@ -2,14 +2,15 @@
 // and the weapon slot bar.
 #include "game/player/player_draw.h"
 
+#include "base/maths.h"
+#include "base/strings.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/farm/plants.h"
 #include "game/flow/startup.h"
 #include "game/player/par_player.h"
-#include "runtime/draw.h"
-#include "runtime/maths.h"
-#include "runtime/strings.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 void scr_draw_player(rt::Instance& self) {
     auto& p = static_cast<par_player&>(self);

@@ -1,7 +1,7 @@
 // Drawing of the farmer (figure, shadow, hearts, planting preview, gun, carried item) and the slot bar.
 #pragma once
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 // The farmer's drawScript, run in its scope by the draw controller's sorted pass.
 void scr_draw_player(rt::Instance& self);

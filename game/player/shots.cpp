@@ -1,10 +1,11 @@
 // Shots expire, end in the shop strip at the top of the farm or when spent, and leave a spark.
 #include "game/player/shots.h"
 
+#include "base/maths.h"
+#include "draw/draw.h"
 #include "game/flow/globals.h"
-#include "runtime/draw.h"
-#include "runtime/maths.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 void par_shot::create() {
     hp = 1;

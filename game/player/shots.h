@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/presentation/lights.h"
-#include "runtime/object.h"
+#include "world/object.h"
 
 // A projectile flying by built-in motion. Victims look for touching shots in their own Step and
 // spend them by setting hp to 0; the shot removes itself in its End Step.

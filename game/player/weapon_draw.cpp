@@ -2,12 +2,13 @@
 // the gun, with the reserve as text; an empty clip shows a reload bar or the out-of-ammunition tag.
 #include "game/player/weapon_draw.h"
 
+#include "base/strings.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/player/par_player.h"
 #include "game/player/weapons.h"
-#include "runtime/draw.h"
-#include "runtime/strings.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Ammunition displays of the firearms, run in the equipped weapon's scope by the draw controller.
 #pragma once
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 void scr_wep_drawscript_test(rt::Instance& self);
 void scr_wep_drawscript_revolver(rt::Instance& self);

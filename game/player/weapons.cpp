@@ -8,7 +8,7 @@
 #include "game/player/firing.h"
 #include "game/player/par_player.h"
 #include "game/player/weapon_draw.h"
-#include "runtime/world.h"
+#include "world/world.h"
 
 void par_playerweapon::create() {
     owner = rt::noone;

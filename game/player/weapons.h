@@ -2,7 +2,7 @@
 // weapon in hand.
 #pragma once
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 // A weapon owned by the player. Not a world object: it never moves and draws nothing itself; it
 // fires by its shotScript when its owner marks it active.

@@ -2,6 +2,8 @@
 // overlaps by y + z, and added light, HUD and cursor come last.
 #include "game/presentation/drawcontroller.h"
 
+#include "base/ds.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/farm/stations.h"
 #include "game/flow/hud.h"
@@ -12,9 +14,8 @@
 #include "game/player/weapons.h"
 #include "game/presentation/lights.h"
 #include "game/world/par_gameobject.h"
-#include "runtime/draw.h"
-#include "runtime/ds.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the additive glow and shot pass, then HUD, ammunition display, cursor and weapon slots.
 #pragma once
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 struct obj_drawcontroller : rt::Instance {
     NA_OBJECT(obj_drawcontroller)

@@ -1,7 +1,7 @@
 // The follow light: stays on its owner's position and goes as soon as the owner is gone.
 #include "game/presentation/lights.h"
 
-#include "runtime/world.h"
+#include "world/world.h"
 
 void obj_light_follow::create() { owner = rt::noone; }
 

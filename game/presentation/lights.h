@@ -3,8 +3,8 @@
 // visible so the runtime does not draw them a second time.
 #pragma once
 
-#include "runtime/core.h"
-#include "runtime/object.h"
+#include "base/core.h"
+#include "world/object.h"
 
 // Base of light sources; draws nothing.
 struct par_light : rt::Instance {

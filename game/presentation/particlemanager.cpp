@@ -1,10 +1,10 @@
 // The particle manager: two systems bracketing the world and the five types the game emits.
 #include "game/presentation/particlemanager.h"
 
+#include "base/ds.h"
 #include "game/flow/globals.h"
-#include "runtime/ds.h"
-#include "runtime/particles.h"
-#include "runtime/world.h"
+#include "world/particles.h"
+#include "world/world.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // cleared at room end, everything freed at Clean Up.
 #pragma once
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 struct obj_particlemanager : rt::Instance {
     NA_OBJECT(obj_particlemanager)

@@ -4,12 +4,12 @@
 
 #include <array>
 
+#include "audio/mixer.h"
+#include "base/maths.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/flow/startup.h"
-#include "runtime/audio.h"
-#include "runtime/maths.h"
-#include "runtime/world.h"
+#include "world/world.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the day/night cross-fade, and the four volume steps the menu buttons run.
 #pragma once
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 // Plays `snd` once as an effect at global.volumeSFX, times `level` (a weapon's own loudness);
 // returns 0.

@@ -3,10 +3,11 @@
 
 #include <cstdio>
 
+#include "draw/view_scale.h"
 #include "game/flow/globals.h"
-#include "runtime/app.h"
-#include "runtime/userfiles.h"
-#include "runtime/view_scale.h"
+#include "platform/options.h"
+#include "platform/userfiles.h"
+#include "platform/window.h"
 
 namespace {
 

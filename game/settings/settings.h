@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/window.h"
+#include "platform/window.h"
 
 struct Settings {
     double volumeMusic = 0.75;

@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/maths.h"
+#include "draw/draw.h"
 #include "game/assets.h"
 #include "game/farm/plants.h"
 #include "game/flow/globals.h"
-#include "runtime/draw.h"
-#include "runtime/maths.h"
-#include "runtime/world.h"
+#include "world/draw_self.h"
+#include "world/world.h"
 
 void par_gameobject::create() {
     hp = 3;

@@ -2,7 +2,7 @@
 // bounds, invulnerability, gun pose and muzzle; and the default drawer of a world object.
 #pragma once
 
-#include "runtime/object.h"
+#include "world/object.h"
 
 struct par_gameobject : rt::Instance {
     NA_OBJECT(par_gameobject)

@@ -6,7 +6,7 @@
 #include "game/presentation/lights.h"
 #include "game/presentation/particlemanager.h"
 #include "game/world/par_gameobject.h"
-#include "runtime/object.h"
+#include "world/object.h"
 
 void register_world_objects() {
     auto& reg = rt::objects();

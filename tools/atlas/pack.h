@@ -25,7 +25,7 @@ constexpr int kPadding = 2; // transparent gap around each frame, so scaled or t
 // page of their own.
 Atlas pack(const std::vector<SpriteDef>& sprites);
 
-// The manifest text (see runtime/sprite.h), sprites in the given order.
+// The manifest text (see runtime/draw/sprite.h), sprites in the given order.
 std::string manifest_text(const std::vector<SpriteDef>& sprites, const Atlas& atlas);
 
 } // namespace atlas

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/app.h"
+#include "input/script.h"
+#include "platform/options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -1,0 +1,303 @@
+// The program: loads the game, opens the window (or runs headless), feeds input, runs the steps,
+// and writes dumps, screenshots and recordings. The window lives in window.cpp, the frame it shows in
+// frame.cpp and the pacing of steps against real time in pacing.cpp.
+#include "platform/app.h"
+
+#include "input/script.h"
+#include "platform/asset_sheet.h"
+#include "platform/data_dir.h"
+#include "platform/engine.h"
+#include "platform/options.h"
+#include "world/dump.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "audio/mixer.h"
+#include "base/maths.h"
+#include "base/printable.h"
+#include "draw/draw.h"
+#include "draw/frame.h"
+#include "draw/sprite.h"
+#include "input/input.h"
+#include "platform/outputs.h"
+#include "platform/pacing.h"
+#include "platform/screenshot.h"
+#include "platform/userfiles.h"
+#include "platform/window.h"
+#include "world/particles.h"
+#include "world/world.h"
+
+namespace rt {
+namespace {
+
+struct App {
+    Options options; // as given on the command line
+    LineFile record;
+};
+
+App& app() {
+    static App a;
+    return a;
+}
+
+// Messages quote file contents and arguments, so bytes that are not printable are escaped.
+void say(const std::string& message) { std::fprintf(stderr, "nightacre: %s\n", printable(message).c_str()); }
+
+} // namespace
+
+const Options& app_options() { return app().options; }
+
+void app_feed(const InputEvent& e) {
+    input_apply(e);
+    if (app().record.is_open()) app().record.line(format_input_event(e));
+}
+
+int app_main(int argc, char** argv, GameDef game) {
+    App& a = app();
+    Options o;
+    std::string error;
+    if (!parse_options(argc, argv, o, error)) {
+        say(error);
+        return 2;
+    }
+    if (o.help) {
+        std::fputs(usage(argv[0]).c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("%s %s\n", game.name.c_str(), game.version.c_str());
+        return 0;
+    }
+    a.options = o;
+    // Replays and demos read the player's settings but never change them.
+    userfiles_set_writable(o.input.empty() && !o.autoplay);
+    InputScript script;
+    if (!o.input.empty()) {
+        std::string text;
+        if (!read_input_file("input file", o.input, text, error)) {
+            say(error);
+            return 2;
+        }
+        if (!parse_input_script(text, o.input, script, error)) {
+            say(error);
+            return 2;
+        }
+    }
+    int redirect = -1;
+    if (!o.room.empty()) {
+        for (std::size_t i = 0; i < game.rooms.size(); ++i)
+            if (game.rooms[i] == o.room) redirect = int(i);
+        if (redirect <= 0) {
+            say("--room: unknown room `" + o.room + "`");
+            return 2;
+        }
+    }
+    // Every output is checked before anything runs, so a bad path never costs a whole run.
+    if (std::string problem = first_output_problem(o); !problem.empty()) {
+        say(problem);
+        return 2;
+    }
+    LineFile dump;
+    if ((!o.record.empty() && !a.record.open("recording", o.record, error)) ||
+        (!o.dump.empty() && !dump.open("state dump", o.dump, error))) {
+        say(error);
+        return 2;
+    }
+    if (o.seed_set)
+        force_seed(true, o.seed);
+    else if (script.has_seed)
+        force_seed(true, script.seed);
+
+    std::string data;
+    if (!find_data_dir(o.data_dir, argc > 0 ? argv[0] : nullptr, data, error)) {
+        say(error);
+        return 1;
+    }
+
+    if (SDL_Init(0) != 0) {
+        std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    // Everything opened from here on is closed again on every way out, errors included.
+    auto teardown = [&] {
+        audio_close();
+        frame_close();
+        window_close();
+        fonts_close();
+        IMG_Quit();
+        SDL_Quit();
+    };
+    // A mode named on the command line holds for this run; the saved setting is applied only
+    // without one (and never takes this one in).
+    if (ScaleMode mode; scale_mode_from_name(o.scale, mode)) window_set_scale_mode(mode);
+    // The contact sheet and sound rendering need no window.
+    bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
+    if (needs_window && !window_open(o.windowed, error)) {
+        say(error);
+        teardown();
+        return 1;
+    }
+    if (!engine_load(game, data, error)) {
+        say(error);
+        teardown();
+        return 1;
+    }
+    // The window and screenshots show the one frame every step is drawn into; a headless run that
+    // saves no screenshot draws nothing.
+    if ((needs_window || (o.headless && !o.screenshots.empty())) && !frame_open(error)) {
+        say(error);
+        teardown();
+        return 1;
+    }
+    int status = 0;
+    if (!o.asset_sheet.empty()) {
+        if (!render_asset_sheet(o.asset_sheet, error)) {
+            say(error);
+            status = 1;
+        }
+        teardown();
+        return status;
+    }
+    audio_open(!o.headless, o.audio_out);
+    if (std::string wav = audio_recording_error(); !wav.empty()) {
+        say(wav);
+        teardown();
+        return 2;
+    }
+
+    if (!o.play_sound.empty()) {
+        int snd = audio_sound_index(o.play_sound);
+        if (snd < 0) {
+            say("--play-sound: unknown sound `" + o.play_sound + "`");
+            status = 2;
+        } else {
+            int h = audio_play_sound(snd, 0, false);
+            // Stepping drives the mixer headless and is harmless with a device, so a device that
+            // failed to open cannot leave this waiting forever.
+            while (audio_is_playing(h)) {
+                audio_step();
+                if (!o.headless) SDL_Delay(16);
+            }
+        }
+        audio_close();
+        if (std::string wav = audio_recording_error(); !wav.empty()) say(wav), status = 1;
+        teardown();
+        return status;
+    }
+
+    engine_begin(redirect);
+    if (a.record.is_open()) a.record.line("seed " + std::to_string(random_get_seed()));
+    std::size_t next_event = 0;
+    // A screenshot of "the last step" needs every frame rendered unless the run length is known.
+    for (auto& [file, at] : o.screenshots)
+        if (at < 0 && o.frames > 0) at = o.frames;
+    bool render_all = false;
+    for (auto& [file, at] : o.screenshots) render_all |= at < 0;
+    std::vector<bool> shot_taken(o.screenshots.size());
+
+    FramePacer pacer;
+    PacedRun paced;
+    // A step is counted once its frame is shown (undrawn, once it has run): how long it took from
+    // its start, in real time and in the process's CPU time.
+    auto count = [&](bool drawn, double busy_from, double cpu_from) {
+        if (paced.count(drawn, o.frame_stats ? pacer_clock() - busy_from : 0,
+                        o.frame_stats ? pacer_cpu_clock() - cpu_from : 0) &&
+            o.frame_stats) {
+            std::printf("%s\n", paced.stretch_summary().c_str());
+            std::fflush(stdout); // so a long run can be followed as it goes
+        }
+    };
+    // A drawn frame is finished on the drawing threads while the loop goes on, and shown as soon as
+    // nothing else is due: before the loop waits for the next step, or, when that step is due at
+    // once (a slow machine), before the next frame's pixels go down, its update and Draw events
+    // having run while the frame was finished.
+    struct Owed {
+        bool on = false;
+        double busy_from = 0, cpu_from = 0;
+    } owed;
+    auto show_owed = [&] {
+        if (!owed.on) return;
+        owed.on = false;
+        window_present(frame_get_finished());
+        count(true, owed.busy_from, owed.cpu_from);
+    };
+    bool running = true;
+    while (running) {
+        long long next = engine_step_count() + 1;
+        bool drawn = false;
+        if (!o.headless) {
+            if (!window_poll(next, o.input.empty() && !o.autoplay)) break;
+            FramePacer::Decision d = pacer.next(pacer_clock());
+            if (!d.run) {
+                show_owed();
+                pacer_sleep(d.wait);
+                continue;
+            }
+            drawn = d.draw;
+        }
+        while (next_event < script.events.size() && script.events[next_event].step <= next)
+            app_feed(script.events[next_event++]);
+        if (game.before_step) game.before_step(next);
+        bool shot_due = render_all;
+        for (auto& [file, at] : o.screenshots) shot_due |= at == next;
+        if (shot_due && !drawn) pacer.drawn_anyway();
+        const double busy_from = o.frame_stats ? pacer_clock() : 0,
+                     cpu_from = o.frame_stats ? pacer_cpu_clock() : 0;
+        drawn |= shot_due;
+        // An undrawn frame still runs every Draw event; only its pixels are skipped.
+        draw_set_output(drawn);
+        running = engine_step();
+        audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
+        show_owed();
+        if (!o.headless && drawn && draw_submit_frame()) {
+            owed = {true, busy_from, cpu_from};
+        } else {
+            if (!o.headless && drawn) window_present(frame_get());
+            count(drawn, busy_from, cpu_from);
+        }
+        for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
+            const auto& [file, at] = o.screenshots[i];
+            bool last_frame = at < 0 && (!running || (o.frames > 0 && engine_step_count() >= o.frames));
+            if (at != engine_step_count() && !last_frame) continue;
+            shot_taken[i] = true;
+            if (!save_png(frame_get(), file, error)) say(error), status = 1;
+        }
+        if (dump.is_open() && (engine_step_count() % o.dump_every == 0 || !running ||
+                               (o.frames > 0 && engine_step_count() >= o.frames)))
+            dump.line(dump_world(engine_step_count()));
+        // A failed output ends the run: going on would only lose more.
+        const std::string wav = audio_recording_error();
+        for (const std::string* e : {&dump.error(), &a.record.error(), &wav})
+            if (!e->empty()) say(*e), status = 1;
+        if (status != 0) break;
+        if (o.frames > 0 && engine_step_count() >= o.frames) break;
+    }
+    show_owed(); // the last frame drawn
+    engine_end();
+    if (game.on_end) game.on_end();
+    for (std::size_t i = 0; i < o.screenshots.size(); ++i)
+        if (!shot_taken[i] && status == 0) {
+            say("the game ended at step " + std::to_string(engine_step_count()) + ", before the screenshot " +
+                o.screenshots[i].first + " was due");
+            status = 1;
+        }
+    // Closing writes what is still buffered: a failure there counts like any other (each is said once).
+    const bool wav_was_ok = audio_recording_error().empty();
+    audio_close();
+    if (std::string wav = audio_recording_error(); wav_was_ok && !wav.empty()) say(wav), status = 1;
+    for (LineFile* f : {&dump, &a.record}) {
+        const bool was_ok = f->ok();
+        if (!f->close(error) && was_ok) say(error), status = 1;
+    }
+    if (o.frame_stats) std::printf("%s\n", paced.summary().c_str());
+    teardown();
+    return status;
+}
+
+} // namespace rt
