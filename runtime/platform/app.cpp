@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "audio/mixer.h"
@@ -36,6 +37,15 @@
 namespace rt {
 namespace {
 
+// A drawn frame is finished on the drawing threads while the loop goes on, and shown as soon as
+// nothing else is due: before the loop waits for the next step, or, when that step is due at once
+// (a slow machine), before the next frame's pixels go down, its update and Draw events having run
+// while the frame was finished.
+struct OwedFrame {
+    bool on = false;
+    double busy_from = 0, cpu_from = 0;
+};
+
 struct App {
     Options options; // as given on the command line
     LineFile record;
@@ -46,8 +56,60 @@ App& app() {
     return a;
 }
 
+// A run's state between one pass of the loop and the next: the desktop loops over the passes, a
+// browser page asks for them one frame at a time.
+struct Run {
+    GameDef game;
+    InputScript script;
+    std::size_t next_event = 0;
+    LineFile dump;
+    bool render_all = false; // a screenshot of "the last step" with no known last step
+    std::vector<bool> shot_taken;
+    FramePacer pacer;
+    PacedRun paced;
+    OwedFrame owed;
+    bool running = true;
+    int status = 0;
+};
+
+std::optional<Run>& run() {
+    static std::optional<Run> r;
+    return r;
+}
+
 // Messages quote file contents and arguments, so bytes that are not printable are escaped.
 void say(const std::string& message) { std::fprintf(stderr, "nightacre: %s\n", printable(message).c_str()); }
+
+// Everything opened once SDL is up is closed again on every way out, errors included.
+void teardown() {
+    audio_close();
+    frame_close();
+    window_close();
+    fonts_close();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+// A step is counted once its frame is shown (undrawn, once it has run): how long it took from its
+// start, in real time and in the process's CPU time.
+void count(bool drawn, double busy_from, double cpu_from) {
+    Run& r = *run();
+    const bool stats = app().options.frame_stats;
+    if (r.paced.count(drawn, stats ? pacer_clock() - busy_from : 0,
+                      stats ? pacer_cpu_clock() - cpu_from : 0) &&
+        stats) {
+        std::printf("%s\n", r.paced.stretch_summary().c_str());
+        std::fflush(stdout); // so a long run can be followed as it goes
+    }
+}
+
+void show_owed() {
+    OwedFrame& owed = run()->owed;
+    if (!owed.on) return;
+    owed.on = false;
+    window_present(frame_get_finished());
+    count(true, owed.busy_from, owed.cpu_from);
+}
 
 } // namespace
 
@@ -58,56 +120,64 @@ void app_feed(const InputEvent& e) {
     if (app().record.is_open()) app().record.line(format_input_event(e));
 }
 
-int app_main(int argc, char** argv, GameDef game) {
+bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
     App& a = app();
+    Run& r = run().emplace();
+    r.game = std::move(game);
+    InputScript& script = r.script;
+    LineFile& dump = r.dump;
+    exit_status = 0;
+    auto done = [&](int status) {
+        run().reset();
+        exit_status = status;
+        return false;
+    };
     Options o;
     std::string error;
     if (!parse_options(argc, argv, o, error)) {
         say(error);
-        return 2;
+        return done(2);
     }
     if (o.help) {
         std::fputs(usage(argv[0]).c_str(), stdout);
-        return 0;
+        return done(0);
     }
     if (o.version) {
-        std::printf("%s %s\n", game.name.c_str(), game.version.c_str());
-        return 0;
+        std::printf("%s %s\n", r.game.name.c_str(), r.game.version.c_str());
+        return done(0);
     }
     a.options = o;
     // Replays and demos read the player's settings but never change them.
     userfiles_set_writable(o.input.empty() && !o.autoplay);
-    InputScript script;
     if (!o.input.empty()) {
         std::string text;
         if (!read_input_file("input file", o.input, text, error)) {
             say(error);
-            return 2;
+            return done(2);
         }
         if (!parse_input_script(text, o.input, script, error)) {
             say(error);
-            return 2;
+            return done(2);
         }
     }
     int redirect = -1;
     if (!o.room.empty()) {
-        for (std::size_t i = 0; i < game.rooms.size(); ++i)
-            if (game.rooms[i] == o.room) redirect = int(i);
+        for (std::size_t i = 0; i < r.game.rooms.size(); ++i)
+            if (r.game.rooms[i] == o.room) redirect = int(i);
         if (redirect <= 0) {
             say("--room: unknown room `" + o.room + "`");
-            return 2;
+            return done(2);
         }
     }
     // Every output is checked before anything runs, so a bad path never costs a whole run.
     if (std::string problem = first_output_problem(o); !problem.empty()) {
         say(problem);
-        return 2;
+        return done(2);
     }
-    LineFile dump;
     if ((!o.record.empty() && !a.record.open("recording", o.record, error)) ||
         (!o.dump.empty() && !dump.open("state dump", o.dump, error))) {
         say(error);
-        return 2;
+        return done(2);
     }
     if (o.seed_set)
         force_seed(true, o.seed);
@@ -117,22 +187,13 @@ int app_main(int argc, char** argv, GameDef game) {
     std::string data;
     if (!find_data_dir(o.data_dir, argc > 0 ? argv[0] : nullptr, data, error)) {
         say(error);
-        return 1;
+        return done(1);
     }
 
     if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
-        return 1;
+        return done(1);
     }
-    // Everything opened from here on is closed again on every way out, errors included.
-    auto teardown = [&] {
-        audio_close();
-        frame_close();
-        window_close();
-        fonts_close();
-        IMG_Quit();
-        SDL_Quit();
-    };
     // A mode named on the command line holds for this run; the saved setting is applied only
     // without one (and never takes this one in).
     if (ScaleMode mode; scale_mode_from_name(o.scale, mode)) window_set_scale_mode(mode);
@@ -141,19 +202,19 @@ int app_main(int argc, char** argv, GameDef game) {
     if (needs_window && !window_open(o.windowed, error)) {
         say(error);
         teardown();
-        return 1;
+        return done(1);
     }
-    if (!engine_load(game, data, error)) {
+    if (!engine_load(r.game, data, error)) {
         say(error);
         teardown();
-        return 1;
+        return done(1);
     }
     // The window and screenshots show the one frame every step is drawn into; a headless run that
     // saves no screenshot draws nothing.
     if ((needs_window || (o.headless && !o.screenshots.empty())) && !frame_open(error)) {
         say(error);
         teardown();
-        return 1;
+        return done(1);
     }
     int status = 0;
     if (!o.asset_sheet.empty()) {
@@ -162,13 +223,13 @@ int app_main(int argc, char** argv, GameDef game) {
             status = 1;
         }
         teardown();
-        return status;
+        return done(status);
     }
     audio_open(!o.headless, o.audio_out);
     if (std::string wav = audio_recording_error(); !wav.empty()) {
         say(wav);
         teardown();
-        return 2;
+        return done(2);
     }
 
     if (!o.play_sound.empty()) {
@@ -188,101 +249,86 @@ int app_main(int argc, char** argv, GameDef game) {
         audio_close();
         if (std::string wav = audio_recording_error(); !wav.empty()) say(wav), status = 1;
         teardown();
-        return status;
+        return done(status);
     }
 
     engine_begin(redirect);
     if (a.record.is_open()) a.record.line("seed " + std::to_string(random_get_seed()));
-    std::size_t next_event = 0;
     // A screenshot of "the last step" needs every frame rendered unless the run length is known.
-    for (auto& [file, at] : o.screenshots)
+    for (auto& [file, at] : a.options.screenshots)
         if (at < 0 && o.frames > 0) at = o.frames;
-    bool render_all = false;
-    for (auto& [file, at] : o.screenshots) render_all |= at < 0;
-    std::vector<bool> shot_taken(o.screenshots.size());
+    for (auto& [file, at] : a.options.screenshots) r.render_all |= at < 0;
+    r.shot_taken.assign(a.options.screenshots.size(), false);
+    return true;
+}
 
-    FramePacer pacer;
-    PacedRun paced;
-    // A step is counted once its frame is shown (undrawn, once it has run): how long it took from
-    // its start, in real time and in the process's CPU time.
-    auto count = [&](bool drawn, double busy_from, double cpu_from) {
-        if (paced.count(drawn, o.frame_stats ? pacer_clock() - busy_from : 0,
-                        o.frame_stats ? pacer_cpu_clock() - cpu_from : 0) &&
-            o.frame_stats) {
-            std::printf("%s\n", paced.stretch_summary().c_str());
-            std::fflush(stdout); // so a long run can be followed as it goes
+AppTick app_tick(double& wait) {
+    App& a = app();
+    Run& r = *run();
+    const Options& o = a.options;
+    std::string error;
+    long long next = engine_step_count() + 1;
+    bool drawn = false;
+    if (!o.headless) {
+        if (!window_poll(next, o.input.empty() && !o.autoplay)) return AppTick::Ended;
+        FramePacer::Decision d = r.pacer.next(pacer_clock());
+        if (!d.run) {
+            show_owed();
+            wait = d.wait;
+            return AppTick::Waiting;
         }
-    };
-    // A drawn frame is finished on the drawing threads while the loop goes on, and shown as soon as
-    // nothing else is due: before the loop waits for the next step, or, when that step is due at
-    // once (a slow machine), before the next frame's pixels go down, its update and Draw events
-    // having run while the frame was finished.
-    struct Owed {
-        bool on = false;
-        double busy_from = 0, cpu_from = 0;
-    } owed;
-    auto show_owed = [&] {
-        if (!owed.on) return;
-        owed.on = false;
-        window_present(frame_get_finished());
-        count(true, owed.busy_from, owed.cpu_from);
-    };
-    bool running = true;
-    while (running) {
-        long long next = engine_step_count() + 1;
-        bool drawn = false;
-        if (!o.headless) {
-            if (!window_poll(next, o.input.empty() && !o.autoplay)) break;
-            FramePacer::Decision d = pacer.next(pacer_clock());
-            if (!d.run) {
-                show_owed();
-                pacer_sleep(d.wait);
-                continue;
-            }
-            drawn = d.draw;
-        }
-        while (next_event < script.events.size() && script.events[next_event].step <= next)
-            app_feed(script.events[next_event++]);
-        if (game.before_step) game.before_step(next);
-        bool shot_due = render_all;
-        for (auto& [file, at] : o.screenshots) shot_due |= at == next;
-        if (shot_due && !drawn) pacer.drawn_anyway();
-        const double busy_from = o.frame_stats ? pacer_clock() : 0,
-                     cpu_from = o.frame_stats ? pacer_cpu_clock() : 0;
-        drawn |= shot_due;
-        // An undrawn frame still runs every Draw event; only its pixels are skipped.
-        draw_set_output(drawn);
-        running = engine_step();
-        audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
-        show_owed();
-        if (!o.headless && drawn && draw_submit_frame()) {
-            owed = {true, busy_from, cpu_from};
-        } else {
-            if (!o.headless && drawn) window_present(frame_get());
-            count(drawn, busy_from, cpu_from);
-        }
-        for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
-            const auto& [file, at] = o.screenshots[i];
-            bool last_frame = at < 0 && (!running || (o.frames > 0 && engine_step_count() >= o.frames));
-            if (at != engine_step_count() && !last_frame) continue;
-            shot_taken[i] = true;
-            if (!save_png(frame_get(), file, error)) say(error), status = 1;
-        }
-        if (dump.is_open() && (engine_step_count() % o.dump_every == 0 || !running ||
-                               (o.frames > 0 && engine_step_count() >= o.frames)))
-            dump.line(dump_world(engine_step_count()));
-        // A failed output ends the run: going on would only lose more.
-        const std::string wav = audio_recording_error();
-        for (const std::string* e : {&dump.error(), &a.record.error(), &wav})
-            if (!e->empty()) say(*e), status = 1;
-        if (status != 0) break;
-        if (o.frames > 0 && engine_step_count() >= o.frames) break;
+        drawn = d.draw;
     }
+    while (r.next_event < r.script.events.size() && r.script.events[r.next_event].step <= next)
+        app_feed(r.script.events[r.next_event++]);
+    if (r.game.before_step) r.game.before_step(next);
+    bool shot_due = r.render_all;
+    for (auto& [file, at] : o.screenshots) shot_due |= at == next;
+    if (shot_due && !drawn) r.pacer.drawn_anyway();
+    const double busy_from = o.frame_stats ? pacer_clock() : 0,
+                 cpu_from = o.frame_stats ? pacer_cpu_clock() : 0;
+    drawn |= shot_due;
+    // An undrawn frame still runs every Draw event; only its pixels are skipped.
+    draw_set_output(drawn);
+    r.running = engine_step();
+    audio_step(); // keeps the mixer's time going when no device drives it (headless or silent)
+    show_owed();
+    if (!o.headless && drawn && draw_submit_frame()) {
+        r.owed = {true, busy_from, cpu_from};
+    } else {
+        if (!o.headless && drawn) window_present(frame_get());
+        count(drawn, busy_from, cpu_from);
+    }
+    for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
+        const auto& [file, at] = o.screenshots[i];
+        bool last_frame = at < 0 && (!r.running || (o.frames > 0 && engine_step_count() >= o.frames));
+        if (at != engine_step_count() && !last_frame) continue;
+        r.shot_taken[i] = true;
+        if (!save_png(frame_get(), file, error)) say(error), r.status = 1;
+    }
+    if (r.dump.is_open() && (engine_step_count() % o.dump_every == 0 || !r.running ||
+                             (o.frames > 0 && engine_step_count() >= o.frames)))
+        r.dump.line(dump_world(engine_step_count()));
+    // A failed output ends the run: going on would only lose more.
+    const std::string wav = audio_recording_error();
+    for (const std::string* e : {&r.dump.error(), &a.record.error(), &wav})
+        if (!e->empty()) say(*e), r.status = 1;
+    if (r.status != 0) return AppTick::Ended;
+    if (o.frames > 0 && engine_step_count() >= o.frames) return AppTick::Ended;
+    return r.running ? AppTick::Stepped : AppTick::Ended;
+}
+
+int app_finish() {
+    App& a = app();
+    Run& r = *run();
+    const Options& o = a.options;
+    int& status = r.status;
+    std::string error;
     show_owed(); // the last frame drawn
     engine_end();
-    if (game.on_end) game.on_end();
+    if (r.game.on_end) r.game.on_end();
     for (std::size_t i = 0; i < o.screenshots.size(); ++i)
-        if (!shot_taken[i] && status == 0) {
+        if (!r.shot_taken[i] && status == 0) {
             say("the game ended at step " + std::to_string(engine_step_count()) + ", before the screenshot " +
                 o.screenshots[i].first + " was due");
             status = 1;
@@ -291,13 +337,27 @@ int app_main(int argc, char** argv, GameDef game) {
     const bool wav_was_ok = audio_recording_error().empty();
     audio_close();
     if (std::string wav = audio_recording_error(); wav_was_ok && !wav.empty()) say(wav), status = 1;
-    for (LineFile* f : {&dump, &a.record}) {
+    for (LineFile* f : {&r.dump, &a.record}) {
         const bool was_ok = f->ok();
         if (!f->close(error) && was_ok) say(error), status = 1;
     }
-    if (o.frame_stats) std::printf("%s\n", paced.summary().c_str());
+    if (o.frame_stats) std::printf("%s\n", r.paced.summary().c_str());
     teardown();
-    return status;
+    const int exit_status = status;
+    run().reset();
+    return exit_status;
+}
+
+int app_main(int argc, char** argv, GameDef game) {
+    int status = 0;
+    if (!app_start(argc, argv, std::move(game), status)) return status;
+    for (;;) {
+        double wait = 0;
+        const AppTick tick = app_tick(wait);
+        if (tick == AppTick::Ended) break;
+        if (tick == AppTick::Waiting) pacer_sleep(wait);
+    }
+    return app_finish();
 }
 
 } // namespace rt
