@@ -1,4 +1,5 @@
-// The compositor's row kernels, a few pixels at a time.
+// The compositor's row kernels, a few pixels at a time, built once for the base instruction set and,
+// on x86-64, once more for AVX2; the build the processor can run is picked once, at start.
 #include "draw/compositor_kernels.h"
 
 #include <algorithm>
@@ -44,14 +45,6 @@ inline std::uint32_t ready_one(std::uint32_t s, Paint p, bool mod) {
     sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
     return sa << 24 | sr << 16 | sg << 8 | sb;
 }
-
-// On x86-64 the row kernels are also built for AVX2 and picked when the processor has it; every
-// other machine, and older x86 ones, run the same code built for the base instruction set.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define NA_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
-#else
-#define NA_ROW_KERNEL
-#endif
 
 // Four ready texels over four canvas pixels: normal blending, or additive light clipped at white.
 template <bool Add> inline __attribute__((always_inline)) void blend4(std::uint32_t* dst, u32x4 s) {
@@ -231,10 +224,8 @@ inline __attribute__((always_inline)) void trace_blend(std::uint32_t* __restrict
     for (; x < x1; ++x) blend1<Add>(row + x, trace1(sdx + (x - x0) * icos, sdy + (x - x0) * isin, m));
 }
 
-} // namespace
-
 // Makes a run of straight texels ready, in place, four at a time.
-NA_ROW_KERNEL void ready_run(std::uint32_t* t, int n, Paint p) {
+inline __attribute__((always_inline)) void ready_rows(std::uint32_t* t, int n, Paint p) {
     const bool mod = (p.r & p.g & p.b & p.a) != 255;
     const u16x8 m = {p.b, p.g, p.r, p.a, p.b, p.g, p.r, p.a};
     // Colour lanes are weighted by their pixel's alpha, the alpha lane by 255 (left as it is).
@@ -287,15 +278,8 @@ NA_ROW_KERNEL void ready_run(std::uint32_t* t, int n, Paint p) {
     for (; i < n; ++i) t[i] = ready_one(t[i], p, mod);
 }
 
-NA_ROW_KERNEL void blend_over(std::uint32_t* dst, const std::uint32_t* ready, int n) {
-    blend_ready<false>(dst, ready, n);
-}
-NA_ROW_KERNEL void blend_add(std::uint32_t* dst, const std::uint32_t* ready, int n) {
-    blend_ready<true>(dst, ready, n);
-}
-
-NA_ROW_KERNEL void gather_turned(std::uint32_t* __restrict out, int n, int sdx, int sdy, int icos, int isin,
-                                 const TurnedMap& m) {
+inline __attribute__((always_inline)) void gather_rows(std::uint32_t* __restrict out, int n, int sdx, int sdy,
+                                                       int icos, int isin, const TurnedMap& m) {
     const i32x8 lane = {0, 1, 2, 3, 4, 5, 6, 7};
     i32x8 fx = sdx + lane * icos, fy = sdy + lane * isin;
     int i = 0;
@@ -306,16 +290,8 @@ NA_ROW_KERNEL void gather_turned(std::uint32_t* __restrict out, int n, int sdx, 
     for (; i < n; ++i) out[i] = trace1(sdx + i * icos, sdy + i * isin, m);
 }
 
-NA_ROW_KERNEL void trace_over(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos,
-                              int isin, const TurnedMap& m) {
-    trace_blend<false>(row, x0, x1, width, sdx, sdy, icos, isin, m, 0);
-}
-NA_ROW_KERNEL void trace_add(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos,
-                             int isin, const TurnedMap& m, std::uint32_t lit) {
-    trace_blend<true>(row, x0, x1, width, sdx, sdy, icos, isin, m, lit);
-}
-
-NA_ROW_KERNEL int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask) {
+inline __attribute__((always_inline)) int skip_full_rows(const std::uint32_t* d, int from, int to,
+                                                         std::uint32_t mask) {
     const u32x4 m = {mask, mask, mask, mask};
     int x = from;
     for (; x + 8 <= to; x += 8) {
@@ -331,7 +307,8 @@ NA_ROW_KERNEL int skip_full(const std::uint32_t* d, int from, int to, std::uint3
     return x;
 }
 
-NA_ROW_KERNEL int skip_open(const std::uint32_t* d, int from, int to, std::uint32_t mask) {
+inline __attribute__((always_inline)) int skip_open_rows(const std::uint32_t* d, int from, int to,
+                                                         std::uint32_t mask) {
     const u32x4 m = {mask, mask, mask, mask};
     int x = from;
     for (; x + 8 <= to; x += 8) {
@@ -345,6 +322,95 @@ NA_ROW_KERNEL int skip_open(const std::uint32_t* d, int from, int to, std::uint3
     }
     while (x < to && (d[x] & mask) != mask) ++x;
     return x;
+}
+
+struct Rows {
+    void (*ready_run)(std::uint32_t*, int, Paint);
+    void (*blend_over)(std::uint32_t*, const std::uint32_t*, int);
+    void (*blend_add)(std::uint32_t*, const std::uint32_t*, int);
+    void (*gather_turned)(std::uint32_t*, int, int, int, int, int, const TurnedMap&);
+    void (*trace_over)(std::uint32_t*, int, int, int, int, int, int, int, const TurnedMap&);
+    void (*trace_add)(std::uint32_t*, int, int, int, int, int, int, int, const TurnedMap&, std::uint32_t);
+    int (*skip_full)(const std::uint32_t*, int, int, std::uint32_t);
+    int (*skip_open)(const std::uint32_t*, int, int, std::uint32_t);
+};
+
+// The entry points of one build of the kernels, compiled for the instruction set TARGET names
+// (nothing: the base one), and their table.
+#define NA_ROW_BUILD(TARGET)                                                                                 \
+    TARGET void ready_run(std::uint32_t* t, int n, Paint p) { ready_rows(t, n, p); }                         \
+    TARGET void blend_over(std::uint32_t* dst, const std::uint32_t* ready, int n) {                          \
+        blend_ready<false>(dst, ready, n);                                                                   \
+    }                                                                                                        \
+    TARGET void blend_add(std::uint32_t* dst, const std::uint32_t* ready, int n) {                           \
+        blend_ready<true>(dst, ready, n);                                                                    \
+    }                                                                                                        \
+    TARGET void gather_turned(std::uint32_t* out, int n, int sdx, int sdy, int icos, int isin,               \
+                              const TurnedMap& m) {                                                          \
+        gather_rows(out, n, sdx, sdy, icos, isin, m);                                                        \
+    }                                                                                                        \
+    TARGET void trace_over(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos,        \
+                           int isin, const TurnedMap& m) {                                                   \
+        trace_blend<false>(row, x0, x1, width, sdx, sdy, icos, isin, m, 0);                                  \
+    }                                                                                                        \
+    TARGET void trace_add(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos,         \
+                          int isin, const TurnedMap& m, std::uint32_t lit) {                                 \
+        trace_blend<true>(row, x0, x1, width, sdx, sdy, icos, isin, m, lit);                                 \
+    }                                                                                                        \
+    TARGET int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask) {                     \
+        return skip_full_rows(d, from, to, mask);                                                            \
+    }                                                                                                        \
+    TARGET int skip_open(const std::uint32_t* d, int from, int to, std::uint32_t mask) {                     \
+        return skip_open_rows(d, from, to, mask);                                                            \
+    }                                                                                                        \
+    constexpr Rows rows{ready_run,  blend_over, blend_add, gather_turned,                                    \
+                        trace_over, trace_add,  skip_full, skip_open};
+
+namespace portable {
+NA_ROW_BUILD()
+} // namespace portable
+
+// A build for wider vectors where the processor may have them. The target attribute needs nothing
+// of the loader (target_clones needs ifunc, which MinGW and WebAssembly lack).
+#if defined(__x86_64__) && defined(__GNUC__)
+namespace avx2 {
+NA_ROW_BUILD(__attribute__((target("avx2"))))
+} // namespace avx2
+const Rows* wide_rows() {
+    __builtin_cpu_init(); // this may run before the C runtime's own constructors have asked
+    return __builtin_cpu_supports("avx2") ? &avx2::rows : nullptr;
+}
+#else
+const Rows* wide_rows() { return nullptr; }
+#endif
+
+const Rows* const wide = wide_rows();
+const Rows* active = wide ? wide : &portable::rows;
+
+} // namespace
+
+bool wide_rows_available() { return wide != nullptr; }
+void use_wide_rows(bool on) { active = on && wide ? wide : &portable::rows; }
+
+void ready_run(std::uint32_t* t, int n, Paint p) { active->ready_run(t, n, p); }
+void blend_over(std::uint32_t* dst, const std::uint32_t* ready, int n) { active->blend_over(dst, ready, n); }
+void blend_add(std::uint32_t* dst, const std::uint32_t* ready, int n) { active->blend_add(dst, ready, n); }
+void gather_turned(std::uint32_t* out, int n, int sdx, int sdy, int icos, int isin, const TurnedMap& m) {
+    active->gather_turned(out, n, sdx, sdy, icos, isin, m);
+}
+void trace_over(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos, int isin,
+                const TurnedMap& m) {
+    active->trace_over(row, x0, x1, width, sdx, sdy, icos, isin, m);
+}
+void trace_add(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos, int isin,
+               const TurnedMap& m, std::uint32_t lit) {
+    active->trace_add(row, x0, x1, width, sdx, sdy, icos, isin, m, lit);
+}
+int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask) {
+    return active->skip_full(d, from, to, mask);
+}
+int skip_open(const std::uint32_t* d, int from, int to, std::uint32_t mask) {
+    return active->skip_open(d, from, to, mask);
 }
 
 } // namespace rt::kernel

@@ -1,6 +1,7 @@
 // The compositor's row kernels: texels made ready for a paint (modulated and weighted by their
 // alpha), and ready texels blended over the canvas, normally or as added light clipped at white. They
-// use plain vector types the compiler lowers to whatever the machine has (SSE2, NEON, or scalar code).
+// use plain vector types the compiler lowers to whatever the machine has (SSE2, NEON, or scalar code);
+// on x86-64 a second build for AVX2 runs where the processor has it. Both give the same pixels.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,11 @@
 #include "draw/compositor.h"
 
 namespace rt::kernel {
+
+// Whether a build of the kernels for wider vectors than the base instruction set runs here; it is
+// then used unless use_wide_rows(false) asks for the portable build (to compare the two).
+bool wide_rows_available();
+void use_wide_rows(bool on);
 
 // Makes a run of straight texels ready for `p`, in place.
 void ready_run(std::uint32_t* t, int n, Paint p);
