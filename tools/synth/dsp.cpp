@@ -1,9 +1,13 @@
 // Oscillators, filters, strings, curves, loudness, limiting and WAV writing for the synthesiser.
 #include "dsp.h"
 
+#include <ebur128.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <deque>
+#include <new>
 
 namespace synth {
 namespace {
@@ -19,35 +23,6 @@ double polyblep(double t, double dt) {
         return t * t + t + t + 1.0;
     }
     return 0.0;
-}
-
-struct Biquad {
-    double b0, b1, b2, a1, a2, z1 = 0, z2 = 0;
-    double next(double x) {
-        const double y = b0 * x + z1;
-        z1 = b1 * x - a1 * y + z2;
-        z2 = b2 * x - a2 * y;
-        return y;
-    }
-};
-
-// Mean square of the K-weighted signal in 400 ms blocks overlapping by 75 %.
-std::vector<double> block_powers(const std::vector<float>& x) {
-    Biquad shelf{1.53512485958697, -2.69169618940638, 1.19839281085285, -1.69065929318241, 0.73248077421585};
-    Biquad high{1.0, -2.0, 1.0, -1.99004745483398, 0.99007225036621};
-    std::vector<double> sq(x.size());
-    for (size_t i = 0; i < x.size(); ++i) {
-        const double y = high.next(shelf.next(x[i]));
-        sq[i] = y * y;
-    }
-    const size_t block = size_t(0.4 * kRate), hop = block / 4;
-    std::vector<double> powers;
-    for (size_t start = 0; start + block <= sq.size(); start += hop) {
-        double sum = 0;
-        for (size_t i = start; i < start + block; ++i) sum += sq[i];
-        powers.push_back(sum / double(block));
-    }
-    return powers;
 }
 
 } // namespace
@@ -170,21 +145,25 @@ double Curve::at(double t) const {
 }
 
 double loudness_lufs(const std::vector<float>& left, const std::vector<float>* right) {
-    std::vector<double> p = block_powers(left);
-    if (right) {
-        const std::vector<double> pr = block_powers(*right);
-        for (size_t i = 0; i < p.size(); ++i) p[i] += pr[i];
+    const unsigned channels = right ? 2 : 1;
+    ebur128_state* meter = ebur128_init(channels, unsigned(kRate), EBUR128_MODE_I);
+    if (!meter) throw std::bad_alloc();
+    // Fed a second at a time, so a whole track is never copied interleaved.
+    std::vector<float> frames;
+    for (size_t start = 0; start < left.size(); start += size_t(kRate)) {
+        const size_t n = std::min(left.size() - start, size_t(kRate));
+        frames.resize(n * channels);
+        for (size_t i = 0; i < n; ++i) {
+            frames[i * channels] = left[start + i];
+            if (right) frames[i * channels + 1] = (*right)[start + i];
+        }
+        ebur128_add_frames_float(meter, frames.data(), n);
     }
-    auto lufs = [](double power) { return -0.691 + 10 * std::log10(std::max(power, 1e-12)); };
-    auto gated_mean = [&](double gate) {
-        double sum = 0;
-        int n = 0;
-        for (double v : p)
-            if (lufs(v) > gate) sum += v, ++n;
-        return n ? sum / n : 1e-12;
-    };
-    const double relative_gate = lufs(gated_mean(-70)) - 10;
-    return lufs(gated_mean(relative_gate));
+    double lufs = -HUGE_VAL;
+    const int status = ebur128_loudness_global(meter, &lufs);
+    ebur128_destroy(&meter);
+    if (status != EBUR128_SUCCESS) throw std::bad_alloc(); // the meter's only failure is memory
+    return lufs;
 }
 
 void limit(std::vector<float>& left, std::vector<float>* right, double ceiling) {

@@ -104,7 +104,8 @@ struct Curve {
     double at(double t) const;
 };
 
-// Integrated loudness (ITU-R BS.1770, gated) of a stereo or mono buffer, in LUFS.
+// Integrated loudness (EBU R128, measured by libebur128) of a stereo or mono buffer, in LUFS;
+// -infinity for silence or anything shorter than one 400 ms block.
 double loudness_lufs(const std::vector<float>& left, const std::vector<float>* right);
 // Look-ahead peak limiter: no sample above `ceiling` (linear), gain changes smoothed over ~3 ms.
 void limit(std::vector<float>& left, std::vector<float>* right, double ceiling);

@@ -243,6 +243,7 @@ void master(const Score& s, std::vector<float>& left, std::vector<float>& right)
     const double ceiling = db_to_gain(s.peak);
     for (int pass = 0; pass < 4; ++pass) {
         const double lufs = loudness_lufs(left, &right);
+        if (!std::isfinite(lufs)) return; // silence: nothing to bring up
         const float g = float(db_to_gain(s.loudness - lufs));
         for (auto& v : left) v *= g;
         for (auto& v : right) v *= g;
