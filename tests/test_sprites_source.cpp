@@ -128,14 +128,13 @@ TEST(SpriteSource, ReadsTheGamesSpriteListThroughLineBreaks) {
 
 // The tool itself refuses a bad source loudly and fails the build step.
 TEST(SpriteSource, ToolExitsWithTheFaultOnABadFile) {
+#ifndef NA_ATLAS_BINARY
+    GTEST_SKIP() << "this build copies another build's data and builds no tools";
+#else
     std::string path = testing::TempDir() + "bad_sprite.txt";
     std::ofstream(path)
         << "colour o #222034\nsprite spr_crate 2 1\norigin 0 0\nmask box\nframes 1\nfps 0\nframe\no\n";
-#ifdef NA_ATLAS_BINARY
     std::string tool = NA_ATLAS_BINARY;
-#else
-    std::string tool = NA_TEST_DATA_DIR "/../tools/atlas/na_atlas"; // the build tree's layout
-#endif
     std::string cmd = tool + " --check " + path + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_TRUE(p);
@@ -147,6 +146,7 @@ TEST(SpriteSource, ToolExitsWithTheFaultOnABadFile) {
     EXPECT_NE(out.find("sprite `spr_crate`: frame 0 row 0 has 1 pixels, expected 2 in " + path + ":8"),
               std::string::npos)
         << out;
+#endif
 }
 
 } // namespace
