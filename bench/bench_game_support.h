@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -54,7 +53,6 @@ inline bool load_game(std::string& error) {
     static bool started = false;
     if (!started) {
         SDL_Init(0);
-        IMG_Init(IMG_INIT_PNG);
         started = true;
     }
     rt::GameDef g = nightacre_game();

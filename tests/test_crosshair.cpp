@@ -2,8 +2,6 @@
 // night's tint. Its outer edge is measured against the ground just beside it in real frames.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "png_rgba.h"
 #include "run_command.h"
 
 namespace {
@@ -22,7 +21,7 @@ std::string temp(const std::string& name) {
 }
 
 // Relative luminance of an sRGB pixel, and the contrast ratio of two (1 none, 21 black on white).
-double luminance(const Uint8* p) {
+double luminance(const std::uint8_t* p) {
     double sum = 0;
     const double weight[3] = {0.2126, 0.7152, 0.0722};
     for (int c = 0; c < 3; ++c) {
@@ -32,7 +31,7 @@ double luminance(const Uint8* p) {
     }
     return sum;
 }
-double contrast(const Uint8* a, const Uint8* b) {
+double contrast(const std::uint8_t* a, const std::uint8_t* b) {
     double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
@@ -59,15 +58,9 @@ TEST(Crosshair, ItsEdgeStandsOutOfTheBedsByDayAndAtNight) {
             run_command(std::string(NA_GAME_BINARY) + " --headless --seed 11 --room room_farm --frames " +
                         std::to_string(c.frames) + " --input " + in + " --screenshot " + shot);
         ASSERT_EQ(r.status, 0) << r.out;
-        SDL_Surface* raw = IMG_Load(shot.c_str());
-        ASSERT_NE(raw, nullptr);
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-        auto at = [&](int px, int py) {
-            return static_cast<const Uint8*>(s->pixels) + py * s->pitch + px * 4;
-        };
+        const RgbaPicture s = read_rgba_png(shot);
+        ASSERT_TRUE(s) << s.error;
         for (const auto& e : edges)
-            EXPECT_GE(contrast(at(e.ex, e.ey), at(e.gx, e.gy)), 3.0) << "edge at " << e.ex << "," << e.ey;
-        SDL_FreeSurface(s);
-        SDL_FreeSurface(raw);
+            EXPECT_GE(contrast(s.at(e.ex, e.ey), s.at(e.gx, e.gy)), 3.0) << "edge at " << e.ex << "," << e.ey;
     }
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,9 +10,11 @@
 #include <map>
 #include <vector>
 
+#include "draw/image.h"
 #include "game/flow/levelcontroller.h"
 #include "game/presentation/drawcontroller.h"
 #include "game/world/par_gameobject.h"
+#include "platform/outputs.h"
 #include "test_files.h"
 #include "test_world_fixture.h"
 
@@ -50,18 +51,14 @@ const std::map<std::string, Page> kPage = {
 const SDL_Rect kEmpty{128, 1024, 16, 16};
 
 bool write_sprites(const std::string& dir, std::string& error) {
-    SDL_Surface* page = SDL_CreateRGBSurfaceWithFormat(0, 960, 1056, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(page, nullptr, SDL_MapRGBA(page->format, 0, 0, 0, 0));
+    const int w = 960, h = 1056;
+    std::vector<std::uint32_t> page(std::size_t(w) * h, 0);
     for (const auto& [name, p] : kPage)
-        SDL_FillRect(page, &p.rect,
-                     SDL_MapRGBA(page->format, Uint8(p.colour.r), Uint8(p.colour.g), Uint8(p.colour.b),
-                                 Uint8(p.alpha)));
-    const bool ok = IMG_SavePNG(page, (dir + "/page.png").c_str()) == 0;
-    SDL_FreeSurface(page);
-    if (!ok) {
-        error = IMG_GetError();
-        return false;
-    }
+        for (int y = p.rect.y; y < p.rect.y + p.rect.h; ++y)
+            for (int x = p.rect.x; x < p.rect.x + p.rect.w; ++x)
+                page[std::size_t(y) * w + std::size_t(x)] =
+                    rt::argb(p.colour.r, p.colour.g, p.colour.b, p.alpha);
+    if (!rt::write_png({page.data(), w, h, w * 4}, "sprite page", dir + "/page.png", error)) return false;
     std::ofstream m(dir + "/sprites.manifest");
     m << "page page.png\n";
     for (const auto& name : sprite_names()) {

@@ -3,8 +3,6 @@
 // controller's start, d-pad, a and b and a lost window focus reach it as keys and clicks do.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "png_rgba.h"
 #include "run_command.h"
 #include "test_files.h"
 
@@ -75,14 +74,9 @@ TEST(Pause, TheScreenShowsTheLastFrameDimmedAndNoCrosshair) {
     Outcome r = game("--input " + in + " --frames 500 --screenshot " + before +
                      " --screenshot-at 399 --screenshot " + during + " --screenshot-at 500");
     ASSERT_EQ(r.status, 0) << r.out;
-    SDL_Surface* s0 = IMG_Load(before.c_str());
-    SDL_Surface* s1 = IMG_Load(during.c_str());
-    ASSERT_TRUE(s0 && s1);
-    SDL_Surface* a = SDL_ConvertSurfaceFormat(s0, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_Surface* b = SDL_ConvertSurfaceFormat(s1, SDL_PIXELFORMAT_RGBA32, 0);
-    auto px = [](SDL_Surface* s, int x, int y, int c) {
-        return int(static_cast<Uint8*>(s->pixels)[y * s->pitch + x * 4 + c]);
-    };
+    const RgbaPicture a = read_rgba_png(before), b = read_rgba_png(during);
+    ASSERT_TRUE(a && b) << a.error << b.error;
+    auto px = [](const RgbaPicture& s, int x, int y, int c) { return int(s.at(x, y)[c]); };
     // Away from the panel and the crosshair the farm is there, darker by the same factor everywhere.
     double sum0 = 0, sum1 = 0;
     int off = 0;
@@ -100,7 +94,6 @@ TEST(Pause, TheScreenShowsTheLastFrameDimmedAndNoCrosshair) {
     for (int y = 412; y < 428; ++y)
         for (int x = 190; x < 210; ++x) crosshair_red += px(b, x, y, 0) > 120 && px(b, x, y, 1) < 80;
     EXPECT_EQ(crosshair_red, 0);
-    for (SDL_Surface* s : {s0, s1, a, b}) SDL_FreeSurface(s);
 }
 
 TEST(Pause, TheControllerPausesWalksThePauseScreenAndLeavesOrGoesOn) {

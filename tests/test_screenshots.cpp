@@ -3,13 +3,13 @@
 // a mismatch writes the frame and a difference picture next to the test's temporary files.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include "png_rgba.h"
 
 namespace fs = std::filesystem;
 
@@ -33,24 +33,15 @@ const Shot kShots[] = {
     {"farm_night", "--room room_farm --frames 11950"},
 };
 
-SDL_Surface* load(const fs::path& p) {
-    SDL_Surface* s = IMG_Load(p.c_str());
-    if (!s) return nullptr;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    return c;
-}
-
 // Fraction of pixels whose largest channel difference exceeds `tolerance`; writes a picture of them.
-double differing(SDL_Surface* a, SDL_Surface* b, int tolerance, const fs::path& diff_out) {
-    if (a->w != b->w || a->h != b->h) return 1;
-    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormat(0, a->w, a->h, 32, SDL_PIXELFORMAT_RGBA32);
+double differing(const RgbaPicture& a, const RgbaPicture& b, int tolerance, const fs::path& diff_out) {
+    if (a.w != b.w || a.h != b.h) return 1;
+    RgbaPicture d = a;
     long bad = 0;
-    for (int y = 0; y < a->h; ++y)
-        for (int x = 0; x < a->w; ++x) {
-            auto* pa = static_cast<Uint8*>(a->pixels) + y * a->pitch + x * 4;
-            auto* pb = static_cast<Uint8*>(b->pixels) + y * b->pitch + x * 4;
-            auto* pd = static_cast<Uint8*>(d->pixels) + y * d->pitch + x * 4;
+    for (int y = 0; y < a.h; ++y)
+        for (int x = 0; x < a.w; ++x) {
+            const std::uint8_t *pa = a.at(x, y), *pb = b.at(x, y);
+            std::uint8_t* pd = d.at(x, y);
             int m = 0;
             for (int c = 0; c < 3; ++c) m = std::max(m, std::abs(pa[c] - pb[c]));
             bool off = m > tolerance;
@@ -58,9 +49,8 @@ double differing(SDL_Surface* a, SDL_Surface* b, int tolerance, const fs::path& 
             pd[0] = off ? 255 : pa[0] / 4, pd[1] = off ? 0 : pa[1] / 4, pd[2] = off ? 255 : pa[2] / 4,
             pd[3] = 255;
         }
-    if (bad) IMG_SavePNG(d, diff_out.c_str());
-    SDL_FreeSurface(d);
-    return double(bad) / (double(a->w) * a->h);
+    if (std::string error; bad && !write_rgba_png(d, diff_out, error)) ADD_FAILURE() << error;
+    return double(bad) / (double(a.w) * a.h);
 }
 
 class Screenshots : public ::testing::TestWithParam<Shot> {};
@@ -84,15 +74,12 @@ TEST_P(Screenshots, MatchTheReference) {
         GTEST_SKIP() << "reference written: " << ref;
     }
     ASSERT_TRUE(fs::exists(ref)) << "no reference " << ref << " (run with NA_UPDATE_REFERENCES=1)";
-    SDL_Surface* a = load(out);
-    SDL_Surface* b = load(ref);
-    ASSERT_TRUE(a && b);
+    RgbaPicture a = read_rgba_png(out), b = read_rgba_png(ref);
+    ASSERT_TRUE(a && b) << a.error << b.error;
     fs::path diff = fs::path(testing::TempDir()) / (std::string("na_shot_") + s.name + "_diff.png");
     double frac = differing(a, b, 8, diff);
     EXPECT_LT(frac, 0.002) << s.name << ": " << frac * 100 << "% of pixels differ; frame " << out
                            << ", difference " << diff;
-    SDL_FreeSurface(a);
-    SDL_FreeSurface(b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, Screenshots, ::testing::ValuesIn(kShots),

@@ -4,17 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/assets.h"
+#include "png_rgba.h"
 
 namespace {
 
@@ -77,21 +76,12 @@ Manifest read_manifest(const std::string& path) {
     return m;
 }
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
-
 class BuiltSprites : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         manifest = new Manifest(read_manifest(dir() + "/sprites.manifest"));
-        pages = new std::vector<Surface>;
-        for (const auto& p : manifest->pages) {
-            SDL_Surface* raw = IMG_Load((dir() + "/" + p).c_str());
-            pages->emplace_back(raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr);
-            if (raw) SDL_FreeSurface(raw);
-        }
+        pages = new std::vector<RgbaPicture>;
+        for (const auto& p : manifest->pages) pages->push_back(read_rgba_png(dir() + "/" + p));
     }
     static void TearDownTestSuite() {
         delete manifest;
@@ -106,9 +96,7 @@ class BuiltSprites : public ::testing::Test {
     // RGBA of pixel (x, y) of frame f of a sprite.
     static SDL_Color pixel(const ManifestSprite& s, size_t f, int x, int y) {
         const auto& fr = s.frames[f];
-        SDL_Surface* p = (*pages)[size_t(fr.page)].get();
-        const uint8_t* row = static_cast<const uint8_t*>(p->pixels) + (fr.y + y) * p->pitch;
-        const uint8_t* px = row + (fr.x + x) * 4;
+        const uint8_t* px = (*pages)[size_t(fr.page)].at(fr.x + x, fr.y + y);
         return {px[0], px[1], px[2], px[3]};
     }
     static bool same_frames(const ManifestSprite& s, size_t a, size_t b) {
@@ -120,7 +108,7 @@ class BuiltSprites : public ::testing::Test {
         return true;
     }
     static inline Manifest* manifest = nullptr;
-    static inline std::vector<Surface>* pages = nullptr;
+    static inline std::vector<RgbaPicture>* pages = nullptr;
 };
 
 TEST_F(BuiltSprites, ManifestReadsAndNamesEverySpriteTheGameUses) {
@@ -129,9 +117,9 @@ TEST_F(BuiltSprites, ManifestReadsAndNamesEverySpriteTheGameUses) {
     NA_SPRITES(NA_CHECK_NAME)
 #undef NA_CHECK_NAME
     for (size_t i = 0; i < pages->size(); i++) {
-        ASSERT_TRUE((*pages)[i]) << "page " << manifest->pages[i] << " does not load: " << IMG_GetError();
-        EXPECT_LE((*pages)[i]->w, 2048);
-        EXPECT_LE((*pages)[i]->h, 2048);
+        ASSERT_TRUE((*pages)[i]) << "page " << manifest->pages[i] << " does not load: " << (*pages)[i].error;
+        EXPECT_LE((*pages)[i].w, 2048);
+        EXPECT_LE((*pages)[i].h, 2048);
     }
 }
 
@@ -258,9 +246,9 @@ TEST_F(BuiltSprites, FramesFitTheirPagesWithoutOverlapping) {
         for (const auto& f : s.frames) {
             ASSERT_GE(f.page, 0);
             ASSERT_LT(size_t(f.page), pages->size()) << name;
-            SDL_Surface* p = (*pages)[size_t(f.page)].get();
+            const RgbaPicture& p = (*pages)[size_t(f.page)];
             ASSERT_TRUE(p);
-            EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + s.w <= p->w && f.y + s.h <= p->h)
+            EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.x + s.w <= p.w && f.y + s.h <= p.h)
                 << name << " leaves its page";
             rects.push_back({name, f.page, f.x, f.y, s.w, s.h});
         }

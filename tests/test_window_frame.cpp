@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "draw/png.h"
 #include "input/input.h"
 #include "platform/window.h"
 #include "run_command.h"
@@ -204,18 +204,10 @@ std::string slurp(const std::string& path) {
 
 // The picture's colours, whatever PNG layout the file uses.
 std::vector<std::uint32_t> png_pixels(const std::string& file) {
-    std::vector<std::uint32_t> out;
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (s && s->w == kViewW && s->h == kViewH)
-        for (int y = 0; y < s->h; ++y) {
-            const auto* row =
-                reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch);
-            out.insert(out.end(), row, row + s->w);
-        }
-    SDL_FreeSurface(s);
-    SDL_FreeSurface(raw);
-    return out;
+    rt::Image img;
+    std::string error;
+    if (!rt::png_read(file, img, error) || img.w != kViewW || img.h != kViewH) return {};
+    return img.px;
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // The draw layer's state and frame: opening the frame every step is composed into, the global
 // draw state, sprites from the pages, and images made in code. With no frame, or with output off,
 // every call still runs its bookkeeping and is counted, but touches no pixel.
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/maths.h"
 #include "draw/draw_internal.h"
+#include "draw/png.h"
 #include "draw/sprite.h"
 
 namespace rt {
@@ -76,8 +76,8 @@ bool draw_open_frame(std::string& error, int w, int h) {
     Drawer& s = drawer();
     for (const auto& page : sprite_pages()) {
         Image img;
-        if (!image_load(page, img, error)) {
-            error = "cannot load sprite page " + page + ": " + IMG_GetError();
+        if (std::string why; !png_read(page, img, why)) {
+            error = "cannot load sprite page " + page + ": " + why;
             s.pages.clear();
             return false;
         }

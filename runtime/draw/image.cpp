@@ -1,8 +1,7 @@
-// Turning image files, code-made texels and SDL surfaces into the compositor's ARGB8888 images.
+// Turning code-made texels and SDL surfaces into the compositor's ARGB8888 images.
 #include "draw/image.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstring>
 
@@ -47,14 +46,6 @@ bool image_from_surface(SDL_Surface* surface, Image& out) {
         SDL_UnlockSurface(surface);
     }
     return true;
-}
-
-bool image_load(const std::string& path, Image& out, std::string& error) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    bool ok = raw && image_from_surface(raw, out);
-    if (!ok) error = "cannot load image " + path + ": " + IMG_GetError();
-    SDL_FreeSurface(raw);
-    return ok;
 }
 
 } // namespace rt

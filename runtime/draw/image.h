@@ -26,8 +26,6 @@ inline std::uint32_t argb(int r, int g, int b, int a) {
     return std::uint32_t(a) << 24 | std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | std::uint32_t(b);
 }
 
-// Reads a PNG (or any image SDL_image reads); on failure says why.
-bool image_load(const std::string& path, Image& out, std::string& error);
 // From texels whose bytes are R, G, B, A in memory order.
 Image image_from_rgba(int w, int h, const std::uint32_t* rgba);
 // From a surface of any format; a colour key becomes transparency.

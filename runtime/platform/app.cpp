@@ -11,7 +11,6 @@
 #include "world/dump.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -86,7 +85,6 @@ void teardown() {
     frame_close();
     window_close();
     fonts_close();
-    IMG_Quit();
     SDL_Quit();
 }
 

@@ -3,7 +3,6 @@
 #include "platform/asset_sheet.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +69,9 @@ bool render_asset_sheet(const std::string& file, std::string& error) {
         }
     }
     draw_state() = saved;
-    bool ok = write_png(const_cast<SDL_Surface*>(draw_frame()), "contact sheet", file, error);
+    const SDL_Surface* sheet = draw_frame();
+    bool ok = write_png({static_cast<const std::uint32_t*>(sheet->pixels), sheet->w, sheet->h, sheet->pitch},
+                        "contact sheet", file, error);
     draw_close();
     return ok;
 }

@@ -1,8 +1,6 @@
 // The engine as the program drives it: loading a game's assets once, and its steps.
 #include "platform/engine.h"
 
-#include <SDL2/SDL_image.h>
-
 #include "audio/mixer.h"
 #include "draw/sprite.h"
 #include "input/input.h"
@@ -21,10 +19,6 @@ long long engine_step_count() { return steps; }
 
 bool engine_load(const GameDef& game, const std::string& data_dir, std::string& error) {
     if (loaded) return true;
-    if (!(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG)) {
-        error = std::string("cannot start the PNG loader: ") + IMG_GetError();
-        return false;
-    }
     if (!sprites_load(data_dir + "/sprites/sprites.manifest", game.sprites, error)) return false;
     if (!fonts_load(game.fonts, game.fallback_font, error)) return false;
     if (!audio_load_sounds(data_dir + "/sounds", game.sounds, error)) return false;

@@ -1,8 +1,6 @@
 // Checked output files: up-front checks, line files cut back to whole lines, PNGs written whole.
 #include "platform/outputs.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "draw/png.h"
 #include "platform/options.h"
 
 namespace rt {
@@ -45,19 +44,6 @@ int open_for_writing(const std::string& path) {
 bool is_regular(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// An SDL stream that appends whatever is written to a string.
-Sint64 memory_size(SDL_RWops*) { return -1; }
-Sint64 memory_seek(SDL_RWops*, Sint64, int) { return -1; }
-size_t memory_read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-size_t memory_write(SDL_RWops* rw, const void* data, size_t size, size_t n) {
-    static_cast<std::string*>(rw->hidden.unknown.data1)->append(static_cast<const char*>(data), size * n);
-    return n;
-}
-int memory_close(SDL_RWops* rw) {
-    SDL_FreeRW(rw);
-    return 0;
 }
 
 } // namespace
@@ -185,19 +171,11 @@ bool LineFile::close(std::string& error) {
     return ok();
 }
 
-bool write_png(SDL_Surface* surface, const std::string& what, const std::string& path, std::string& error) {
-    std::string png;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        error = "cannot write the " + what + " " + path + ": " + SDL_GetError();
-        return false;
-    }
-    rw->size = memory_size, rw->seek = memory_seek, rw->read = memory_read;
-    rw->write = memory_write, rw->close = memory_close;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &png;
-    if (IMG_SavePNG_RW(surface, rw, 1) != 0) {
-        error = "cannot write the " + what + " " + path + ": " + IMG_GetError();
+bool write_png(const PngPixels& pixels, const std::string& what, const std::string& path,
+               std::string& error) {
+    std::string png, why;
+    if (!png_encode(pixels.argb, pixels.w, pixels.h, pixels.pitch, png, why)) {
+        error = "cannot write the " + what + " " + path + ": " + why;
         return false;
     }
     int fd = open_for_writing(path);

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-struct SDL_Surface;
+#include <cstdint>
 
 namespace rt {
 
@@ -50,8 +50,13 @@ class LineFile {
     long long on_disk_ = 0; // bytes written so far, all of them whole lines
 };
 
-// Writes `surface` to `path` as PNG. The picture is encoded in memory and then written with every
+// A picture of w x h 0xAARRGGBB words, `pitch` bytes from one row to the next.
+struct PngPixels {
+    const std::uint32_t* argb = nullptr;
+    int w = 0, h = 0, pitch = 0;
+};
+// Writes `pixels` to `path` as PNG. The picture is encoded in memory and then written with every
 // write checked; a file left half-written is removed rather than left broken.
-bool write_png(SDL_Surface* surface, const std::string& what, const std::string& path, std::string& error);
+bool write_png(const PngPixels& pixels, const std::string& what, const std::string& path, std::string& error);
 
 } // namespace rt

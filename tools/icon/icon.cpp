@@ -1,9 +1,10 @@
 // Paints the desktop icon: a ripe tomato under a crescent moon on a night-blue tile, at 16x16
 // "pixels" scaled up so it stays crisp pixel art at every size the desktop shows.
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "image.h"
 
 namespace {
 
@@ -32,16 +33,17 @@ const char* kArt[16] = {
 // The palette, by the characters above; anything else is night.
 struct Ink {
     char c;
-    Uint8 r, g, b;
+    atlas::Rgba rgba;
 };
-constexpr Ink kPalette[] = {{'m', 0xfb, 0xf2, 0x36}, {'r', 0xd9, 0x57, 0x63}, {'d', 0xac, 0x32, 0x32},
-                            {'h', 0xee, 0xc3, 0x9a}, {'g', 0x6a, 0xbe, 0x30}, {'s', 0xcb, 0xdb, 0xfc},
-                            {'o', 0x22, 0x20, 0x34}};
+constexpr Ink kPalette[] = {{'m', {0xfb, 0xf2, 0x36, 255}}, {'r', {0xd9, 0x57, 0x63, 255}},
+                            {'d', {0xac, 0x32, 0x32, 255}}, {'h', {0xee, 0xc3, 0x9a, 255}},
+                            {'g', {0x6a, 0xbe, 0x30, 255}}, {'s', {0xcb, 0xdb, 0xfc, 255}},
+                            {'o', {0x22, 0x20, 0x34, 255}}};
 
-Uint32 colour(const SDL_PixelFormat* f, char c) {
+atlas::Rgba colour(char c) {
     for (const Ink& k : kPalette)
-        if (k.c == c) return SDL_MapRGBA(f, k.r, k.g, k.b, 255);
-    return SDL_MapRGBA(f, 0x3f, 0x3f, 0x74, 255);
+        if (k.c == c) return k.rgba;
+    return {0x3f, 0x3f, 0x74, 255};
 }
 
 } // namespace
@@ -56,17 +58,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "na_icon: size must be a multiple of 16\n");
         return 2;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
+    atlas::Image icon(size, size);
     int k = size / 16;
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            SDL_Rect r{x * k, y * k, k, k};
-            SDL_FillRect(s, &r, colour(s->format, kArt[y][x]));
-        }
-    if (IMG_SavePNG(s, argv[2]) != 0) {
-        std::fprintf(stderr, "na_icon: cannot write %s: %s\n", argv[2], IMG_GetError());
+        for (int x = 0; x < 16; ++x)
+            icon.fill_rect(x * k, y * k, x * k + k - 1, y * k + k - 1, colour(kArt[y][x]));
+    try {
+        atlas::write_png(argv[2], icon);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "na_icon: %s\n", e.what());
         return 1;
     }
-    SDL_FreeSurface(s);
     return 0;
 }

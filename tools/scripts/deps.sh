@@ -2,7 +2,7 @@
 # Installs the Debian packages the game needs to build, test and run, when any is missing; packages
 # named as arguments (what CI or the package build needs besides) are checked and installed with them.
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libfontconfig-dev libfreetype-dev libpng-dev
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libfontconfig-dev libfreetype-dev libpng-dev
   libvorbis-dev libebur128-dev libgtest-dev libgmock-dev libbenchmark-dev fonts-spleen fonts-terminus fonts-comic-neue
   xvfb xauth desktop-file-utils appstream "$@")
 missing=()
