@@ -58,7 +58,7 @@ inline bool load_game(std::string& error) {
     rt::GameDef g = nightacre_game();
     const std::string& d = data_dir();
     return rt::sprites_load(d + "/sprites/sprites.manifest", g.sprites, error) &&
-           rt::fonts_load(g.fonts, g.fallback_font, error) &&
+           rt::fonts_load(g.fonts, g.fallback_font, d, error) &&
            rt::audio_load_sounds(d + "/sounds", g.sounds, error) && (g.register_objects(), true) &&
            rt::rooms_load(d + "/rooms", g.rooms, error);
 }

@@ -62,6 +62,9 @@
     X(fnt_handwriting, "Comic Neue", "Regular", "fonts-comic-neue", 14)                                      \
     X(fnt_credits, "Terminus (TTF)", "Medium", "fonts-terminus", 16)
 
+// The font for text drawn in no font of the game's own.
+#define NA_FALLBACK_FONT(X) X(default, "Terminus (TTF)", "Medium", "fonts-terminus", 12)
+
 #define NA_ENUM_ENTRY(name) name,
 #define NA_FONT_ENUM_ENTRY(name, family, style, pkg, size) name,
 enum SpriteId { NA_SPRITES(NA_ENUM_ENTRY) kSpriteCount };

@@ -48,7 +48,9 @@ rt::GameDef nightacre_game() {
 #define NA_FONT_DEF(name, family, style, pkg, size) g.fonts.push_back({#name, family, style, pkg, size});
     NA_FONTS(NA_FONT_DEF)
 #undef NA_FONT_DEF
-    g.fallback_font = {"default", "Terminus (TTF)", "Medium", "fonts-terminus", 12};
+#define NA_FONT_DEF(name, family, style, pkg, size) g.fallback_font = {#name, family, style, pkg, size};
+    NA_FALLBACK_FONT(NA_FONT_DEF)
+#undef NA_FONT_DEF
     g.register_objects = register_all_objects;
     return g;
 }

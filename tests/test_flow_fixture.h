@@ -93,7 +93,7 @@ class GameTest : public ::testing::Test {
             testing::TempDir() + "/na_flow_sounds_" + std::to_string(getpid()) + "_" + std::to_string(++run);
         load_test_sounds(soundDir, musicSeconds());
         rt::GameDef game = nightacre_game();
-        ASSERT_TRUE(rt::fonts_load(game.fonts, game.fallback_font, error)) << error;
+        ASSERT_TRUE(rt::fonts_load(game.fonts, game.fallback_font, NA_TEST_DATA_DIR, error)) << error;
         register_all_objects();
         ASSERT_TRUE(rt::rooms_load(std::string(NA_TEST_DATA_DIR) + "/rooms", room_names(), error)) << error;
         rt::audio_open(false, "");

@@ -51,6 +51,8 @@ TEST(Install, PutsEverythingInItsStandardPlaceAndTheMovedInstallRuns) {
     const fs::path data = prefix / NA_INSTALL_DATADIR / "nightacre";
     for (const auto& p : {bin, desktop, meta, icon, man, data / "sprites" / "sprites.manifest"})
         EXPECT_TRUE(fs::exists(p)) << p;
+    // The installed game takes its fonts from the system's font packages, never from copies of its own.
+    EXPECT_FALSE(fs::exists(data / "fonts"));
     EXPECT_EQ(sh("desktop-file-validate " + desktop.string()), 0);
     EXPECT_EQ(sh("appstreamcli validate --no-net " + meta.string()), 0);
     if (have("man")) {

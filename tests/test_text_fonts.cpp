@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "base/files.h"
 #include "base/strings.h"
 #include "game/flow/endscreens.h"
 #include "game/flow/hud.h"
@@ -40,7 +41,7 @@ TEST_P(FontsMissing, AreRefusedNamingTheDebianPackage) {
     const MissingFont& c = GetParam();
     std::string error;
     rt::FontDef fallback{"default", "Terminus (TTF)", "Medium", "fonts-terminus", 12};
-    EXPECT_FALSE(rt::fonts_load(c.defs, fallback, error));
+    EXPECT_FALSE(rt::fonts_load(c.defs, fallback, NA_TEST_DATA_DIR, error));
     for (const auto& part : c.says) EXPECT_NE(error.find(part), std::string::npos) << error;
     EXPECT_EQ(rt::font_count(), 0);
     EXPECT_EQ(rt::font_render_line(0, "x"), nullptr);
@@ -79,11 +80,112 @@ TEST(FontsFound, ByFamilyIncludingBitmapFacesTheSystemHides) {
         << error;
     ASSERT_EQ(files.size(), 1u);
     ASSERT_TRUE(rt::fonts_load({{"fnt_small", "Spleen", "Regular", "fonts-spleen", 8}},
-                               {"default", "Terminus (TTF)", "Medium", "fonts-terminus", 12}, error))
+                               {"default", "Terminus (TTF)", "Medium", "fonts-terminus", 12},
+                               NA_TEST_DATA_DIR, error))
         << error;
     EXPECT_EQ(rt::font_line_height(0), 8);
     EXPECT_EQ(rt::font_line_height(-1), 12);
     rt::fonts_close();
+}
+
+// Builds without fontconfig find the fonts in the data: the very files fontconfig finds, each with
+// its package's licence beside it.
+rt::GameDef game_with_fallback() {
+    rt::GameDef game = nightacre_game();
+    game.fonts.insert(game.fonts.begin(), game.fallback_font);
+    return game;
+}
+
+std::string bytes_of(const std::string& path) {
+    std::string bytes;
+    EXPECT_TRUE(rt::read_file_bytes(path, bytes)) << path;
+    return bytes;
+}
+
+TEST(FontsInTheDataFolder, AreTheFilesFontconfigFindsWithTheirLicences) {
+    const rt::GameDef game = game_with_fallback();
+    const std::string folder = std::string(NA_TEST_DATA_DIR) + "/fonts";
+    std::vector<rt::FontFile> system, own;
+    std::string error;
+    ASSERT_TRUE(rt::font_files_find(game.fonts, system, error)) << error;
+    ASSERT_TRUE(rt::font_files_in_folder(folder, game.fonts, own, error)) << error;
+    ASSERT_EQ(own.size(), game.fonts.size());
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        SCOPED_TRACE(game.fonts[i].name);
+        EXPECT_EQ(std::filesystem::path(own[i].path).parent_path(), std::filesystem::path(folder));
+        EXPECT_EQ(own[i].index, system[i].index);
+        EXPECT_TRUE(bytes_of(own[i].path) == bytes_of(system[i].path))
+            << own[i].path << " vs " << system[i].path;
+        EXPECT_NE(bytes_of(folder + "/" + game.fonts[i].package + ".copyright").find("License"),
+                  std::string::npos);
+    }
+    ASSERT_TRUE(rt::fonts_open(game.fonts, own, error)) << error;
+    EXPECT_EQ(rt::font_count(), int(game.fonts.size()) - 1);
+    rt::fonts_close();
+}
+
+struct FolderCase {
+    const char* what;
+    rt::FontDef def;
+    const char* says;
+};
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.what; }
+class FontsInAFolder : public ::testing::TestWithParam<FolderCase> {};
+
+// A folder holding Terminus alone, and a licence text that is no font.
+TEST_P(FontsInAFolder, AreFoundByFamilyStyleAndSizeOrRefusedNamingTheFolder) {
+    const FolderCase& c = GetParam();
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
+                                         ("na_font_folder_" + std::to_string(getpid()) + "_" + c.what);
+    std::filesystem::create_directories(folder);
+    std::vector<rt::FontFile> system;
+    std::string error;
+    ASSERT_TRUE(
+        rt::font_files_find({{"t", "Terminus (TTF)", "Medium", "fonts-terminus", 12}}, system, error));
+    std::filesystem::copy_file(system[0].path, folder / "terminus.ttf");
+    std::ofstream(folder / "fonts-terminus.copyright") << "License: OFL-1.1\n";
+    std::vector<rt::FontFile> files;
+    const bool found = rt::font_files_in_folder(folder.string(), {c.def}, files, error);
+    if (c.says == nullptr) {
+        EXPECT_TRUE(found) << error;
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].path, (folder / "terminus.ttf").string());
+    } else {
+        EXPECT_FALSE(found);
+        EXPECT_TRUE(files.empty());
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find("font `t`"), std::string::npos) << error;
+        EXPECT_NE(error.find(folder.string()), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FontsInAFolder,
+    ::testing::Values(
+        FolderCase{"strike", {"t", "Terminus (TTF)", "Medium", "fonts-terminus", 16}, nullptr},
+        FolderCase{"family_in_any_case", {"t", "terminus (ttf)", "medium", "fonts-terminus", 16}, nullptr},
+        FolderCase{"outline_size", {"t", "Terminus (TTF)", "Medium", "fonts-terminus", 15}, nullptr},
+        FolderCase{"any_style", {"t", "Terminus (TTF)", "", "fonts-terminus", 12}, nullptr},
+        FolderCase{"family", {"t", "Spleen", "Regular", "fonts-spleen", 8}, "the font family \"Spleen\""},
+        FolderCase{"style",
+                   {"t", "Terminus (TTF)", "Bold", "fonts-terminus", 12},
+                   "the style Bold of the font family \"Terminus (TTF)\""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST(FontsInAFolder, ABitmapFaceOnlyAtItsOwnSize) {
+    const std::string folder = std::string(NA_TEST_DATA_DIR) + "/fonts";
+    std::vector<rt::FontFile> files;
+    std::string error;
+    EXPECT_TRUE(
+        rt::font_files_in_folder(folder, {{"s", "Spleen", "Regular", "fonts-spleen", 8}}, files, error))
+        << error;
+    EXPECT_FALSE(
+        rt::font_files_in_folder(folder, {{"s", "Spleen", "Regular", "fonts-spleen", 9}}, files, error));
+    EXPECT_NE(error.find("a 9 px face of the font family \"Spleen\""), std::string::npos) << error;
+    EXPECT_FALSE(rt::font_files_in_folder(folder + "/none", {{"s", "Spleen", "Regular", "fonts-spleen", 8}},
+                                          files, error));
+    EXPECT_NE(error.find("is not in the game's font folder"), std::string::npos) << error;
 }
 
 // A system with none of the game's fonts: the game stops before it starts and names every package.

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+
+#include "base/files.h"
 
 namespace rt {
 namespace {
@@ -23,6 +26,9 @@ struct Glyph {
 
 struct Face {
     FT_Face face = nullptr;
+    // The font file, which FreeType reads from memory for as long as the face lives (held apart, so
+    // the face can move).
+    std::unique_ptr<std::string> bytes;
     int ascent = 0; // pixels above the baseline
     int line = 0;   // ascent plus descent
     int size = 0;
@@ -48,8 +54,15 @@ int ceil_px(FT_Pos v) { return int((v + 63) >> 6); }
 
 bool open_face(const FontDef& def, const FontFile& file, Face& out, std::string& error) {
     const std::string where = "font `" + def.name + "` (" + file.path + "): ";
+    // Read here rather than by FreeType, whose own file calls would miss non-ASCII names on Windows.
+    out.bytes = std::make_unique<std::string>();
+    if (!read_file_bytes(file.path, *out.bytes)) {
+        error = where + "cannot read the file";
+        return false;
+    }
     FT_Face face = nullptr;
-    if (FT_New_Face(f().lib, file.path.c_str(), file.index, &face) != 0) {
+    if (FT_New_Memory_Face(f().lib, reinterpret_cast<const FT_Byte*>(out.bytes->data()),
+                           FT_Long(out.bytes->size()), file.index, &face) != 0) {
         error = where + "cannot open the file";
         return false;
     }

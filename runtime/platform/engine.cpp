@@ -20,7 +20,7 @@ long long engine_step_count() { return steps; }
 bool engine_load(const GameDef& game, const std::string& data_dir, std::string& error) {
     if (loaded) return true;
     if (!sprites_load(data_dir + "/sprites/sprites.manifest", game.sprites, error)) return false;
-    if (!fonts_load(game.fonts, game.fallback_font, error)) return false;
+    if (!fonts_load(game.fonts, game.fallback_font, data_dir, error)) return false;
     if (!audio_load_sounds(data_dir + "/sounds", game.sounds, error)) return false;
     if (game.register_objects) game.register_objects();
     if (!rooms_load(data_dir + "/rooms", game.rooms, error)) return false;

@@ -127,11 +127,4 @@ bool font_files_find(const std::vector<FontDef>& defs, std::vector<FontFile>& fi
     return ok;
 }
 
-bool fonts_load(const std::vector<FontDef>& defs, const FontDef& fallback, std::string& error) {
-    std::vector<FontDef> all{fallback};
-    all.insert(all.end(), defs.begin(), defs.end());
-    std::vector<FontFile> files;
-    return font_files_find(all, files, error) && fonts_open(all, files, error);
-}
-
 } // namespace rt
