@@ -48,7 +48,7 @@ TEST(EngineLayers, NoFolderIncludesOneBesideOrAboveIt) {
 TEST(EngineLayers, OnlyThePlatformKnowsTheOperatingSystem) {
     const fs::path root = fs::path(NA_SOURCE_DIR) / "runtime";
     const std::regex os(
-        R"re(#include <(unistd\.h|fcntl\.h|sys/[a-z_]+\.h|windows\.h|shlobj\.h|emscripten[^>]*|fontconfig/[^>]+)>|\b(__linux__|_WIN32|__EMSCRIPTEN__)\b|/proc/)re");
+        R"re(#include <(unistd\.h|fcntl\.h|sched\.h|pthread\.h|sys/[a-z_]+\.h|windows\.h|shlobj\.h|emscripten[^>]*|fontconfig/[^>]+)>|\b(__linux__|_WIN32|__EMSCRIPTEN__)\b|/proc/)re");
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const fs::path rel = fs::relative(entry.path(), root);
         if (!entry.is_regular_file() || rel.begin()->string() == "platform") continue;

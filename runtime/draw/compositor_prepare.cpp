@@ -7,12 +7,15 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
 #include <type_traits>
+#include <utility>
 
 #include "base/band_pool.h"
 #include "draw/compositor_list.h"
@@ -37,11 +40,14 @@ class Preparer {
         // Made first, so that they outlive the thread that uses them.
         list();
         forget_kept();
-        if (bands_threads() < 2) return;
+        // Only with a CPU of its own beside the game's thread and a band thread.
+        if (!bands_keep_cpu()) return;
         try {
             thread_ = std::thread([this] { serve(); });
-        } catch (const std::system_error&) {
-            // No thread: draws are prepared as they are asked for.
+        } catch (const std::exception& e) {
+            std::fprintf(stderr,
+                         "nightacre: no thread to prepare draws on (%s); the game's thread prepares them\n",
+                         e.what());
         }
     }
     ~Preparer() {
@@ -71,21 +77,14 @@ class Preparer {
 
     void ask(const Asked& a) {
         // A full ring waits for the preparing thread to free a place.
-        while (made_ - done_seen_ >= kRing) {
-            publish();
-            done_seen_ = done_.load(std::memory_order_acquire);
-            if (made_ - done_seen_ >= kRing) relax();
-        }
+        if (made_ - done_seen_ >= kRing) wait_for(made_ - kRing + 1);
         std::memcpy(ring_.get() + made_ % kRing * sizeof(Asked), &a, sizeof a);
         if (++made_ - published_ >= kPublishEvery) publish();
     }
 
     // Returns once every draw asked for is prepared.
     void wait() {
-        if (!threaded_ || done_seen_ == made_) return;
-        publish();
-        for (int spins = 0; (done_seen_ = done_.load(std::memory_order_acquire)) != made_; ++spins)
-            spins < kSpinsBeforeYield ? relax() : std::this_thread::yield();
+        if (threaded_ && done_seen_ != made_) wait_for(made_);
     }
 
     // A frame is finished: the next begins preparing at once again.
@@ -106,9 +105,40 @@ class Preparer {
     static constexpr std::size_t kPublishEvery = 32;
     // The preparing thread tells how far it is every so many, so that places in the ring come free.
     static constexpr std::size_t kDoneEvery = 64;
-    // Waits this long spinning before sleeping (or, for the game's thread, yielding): more draws
-    // follow within microseconds while a frame is drawn.
-    static constexpr int kSpinsBeforeSleep = 2000, kSpinsBeforeYield = 20000;
+    // Either thread waits this long spinning before it sleeps: more draws follow within
+    // microseconds while a frame is drawn, and the last ones are soon prepared.
+    static constexpr int kSpinsBeforeSleep = 2000;
+
+    // Returns once the first `upto` draws asked for are prepared: at once if the preparing thread
+    // gets there within a few spins, else asleep until it tells.
+    void wait_for(std::size_t upto) {
+        publish();
+        for (int spins = 0; spins < kSpinsBeforeSleep; ++spins) {
+            if ((done_seen_ = done_.load(std::memory_order_acquire)) >= upto) return rethrow();
+            relax();
+        }
+        {
+            std::unique_lock<std::mutex> lock(m_);
+            waiting_.store(true, std::memory_order_seq_cst);
+            prepared_.wait(lock,
+                           [&] { return (done_seen_ = done_.load(std::memory_order_seq_cst)) >= upto; });
+            waiting_.store(false, std::memory_order_relaxed);
+        }
+        rethrow();
+    }
+    // What the preparing thread could not prepare, once every draw asked for is counted; it then
+    // prepares again.
+    void rethrow() {
+        if (done_seen_ == made_ && failed_) std::rethrow_exception(std::exchange(failed_, nullptr));
+    }
+    // Tells how far the preparing thread is, waking the game's thread if it sleeps on it.
+    void tell_done(std::size_t n) {
+        done_.store(n, std::memory_order_seq_cst);
+        if (waiting_.load(std::memory_order_seq_cst)) {
+            std::lock_guard<std::mutex> lock(m_);
+            prepared_.notify_one();
+        }
+    }
 
     void publish() {
         published_ = made_;
@@ -136,11 +166,16 @@ class Preparer {
                 continue;
             }
             for (; next < upto; ++next) {
-                prepare(*std::launder(
-                    reinterpret_cast<const Asked*>(ring_.get() + next % kRing * sizeof(Asked))));
-                if ((next + 1) % kDoneEvery == 0) done_.store(next + 1, std::memory_order_release);
+                // A draw that cannot be prepared (no memory) is given to the game's thread to throw
+                // when it next waits; the draws after it are still counted, so nobody waits forever.
+                try {
+                    if (!failed_)
+                        prepare(*std::launder(
+                            reinterpret_cast<const Asked*>(ring_.get() + next % kRing * sizeof(Asked))));
+                } catch (...) { failed_ = std::current_exception(); }
+                if ((next + 1) % kDoneEvery == 0) tell_done(next + 1);
             }
-            done_.store(next, std::memory_order_release);
+            tell_done(next);
         }
     }
 
@@ -156,10 +191,13 @@ class Preparer {
     // Each written by one thread and read by the other, on lines of their own.
     alignas(64) std::atomic<std::size_t> asked_{0};
     alignas(64) std::atomic<std::size_t> done_{0};
-    alignas(64) std::atomic<bool> sleeping_{false};
+    alignas(64) std::atomic<bool> sleeping_{false}; // the preparing thread, for more draws
+    alignas(64) std::atomic<bool> waiting_{false};  // the game's thread, for draws prepared
     std::mutex m_;
-    std::condition_variable wake_;
+    std::condition_variable wake_, prepared_;
     bool quit_ = false;
+    // Written by the preparing thread, read by the game's once the draws up to it are counted.
+    std::exception_ptr failed_;
     std::thread thread_;
 };
 

@@ -19,12 +19,14 @@
 #include <sstream>
 
 #include "audio/mixer.h"
+#include "base/band_pool.h"
 #include "base/maths.h"
 #include "base/printable.h"
 #include "draw/draw.h"
 #include "draw/frame.h"
 #include "draw/sprite.h"
 #include "input/input.h"
+#include "platform/cpus.h"
 #include "platform/outputs.h"
 #include "platform/pacing.h"
 #include "platform/screenshot.h"
@@ -188,6 +190,8 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
         return done(1);
     }
 
+    // The drawing threads and the game's own never outnumber the CPUs the game may use.
+    bands_set_cpus(usable_cpus());
     if (SDL_Init(0) != 0) {
         std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
         return done(1);
