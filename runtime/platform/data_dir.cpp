@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/files.h"
+#include "platform/system.h"
+
 namespace rt {
 
 bool find_data_dir(const std::string& option, const char* argv0, std::string& dir, std::string& error) {
@@ -14,18 +17,19 @@ bool find_data_dir(const std::string& option, const char* argv0, std::string& di
         return true;
     }
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec && argv0) exe = fs::absolute(argv0, ec);
+    fs::path exe = utf8_path(sys_program_path());
+    if (exe.empty() && argv0) exe = fs::absolute(utf8_path(argv0), ec);
     const fs::path bin = exe.parent_path();
     std::vector<fs::path> places = {bin / "data", (bin / NA_DATA_FROM_BINDIR).lexically_normal()};
-    if (fs::path(NA_INSTALLED_DATA_DIR) != places.back()) places.push_back(NA_INSTALLED_DATA_DIR);
+    const fs::path installed = utf8_path(NA_INSTALLED_DATA_DIR);
+    if (!installed.empty() && installed != places.back()) places.push_back(installed);
     std::string looked;
     for (const fs::path& cand : places) {
         if (fs::exists(cand / "sprites" / "sprites.manifest", ec)) {
-            dir = fs::weakly_canonical(cand, ec).string();
+            dir = path_utf8(fs::weakly_canonical(cand, ec));
             return true;
         }
-        looked += (looked.empty() ? "" : ", ") + cand.string();
+        looked += (looked.empty() ? "" : ", ") + path_utf8(cand);
     }
     error = "cannot find the game data (looked in " + looked + "); give its folder with --data-dir DIR";
     return false;

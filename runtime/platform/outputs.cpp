@@ -1,7 +1,6 @@
 // Checked output files: up-front checks, line files cut back to whole lines, PNGs written whole.
 #include "platform/outputs.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,8 +9,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/files.h"
 #include "draw/png.h"
 #include "platform/options.h"
+#include "platform/system.h"
 
 namespace rt {
 namespace {
@@ -34,18 +35,6 @@ std::size_t write_all(int fd, const char* data, std::size_t size) {
     return done;
 }
 
-int open_for_writing(const std::string& path) {
-    int fd;
-    do fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-bool is_regular(const std::string& path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 } // namespace
 
 std::string file_error(const std::string& what, const std::string& path, int err) {
@@ -53,21 +42,34 @@ std::string file_error(const std::string& what, const std::string& path, int err
 }
 
 std::string output_problem(const std::string& what, const std::string& path) {
-    // stat, not std::filesystem: a folder that cannot be searched must say "Permission denied", not
-    // look as if it were missing.
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return file_error(what, path, EISDIR);
-        return ::access(path.c_str(), W_OK) == 0 ? "" : file_error(what, path, errno);
+    // The system's own answer, not std::filesystem's: a folder that cannot be searched must say
+    // "Permission denied", not look as if it were missing.
+    switch (sys_path_kind(path)) {
+    case PathKind::Folder:
+        return file_error(what, path, EISDIR);
+    case PathKind::File:
+    case PathKind::Other:
+        return sys_may_write(path, false) ? "" : file_error(what, path, errno);
+    case PathKind::Unknown:
+        return file_error(what, path, errno);
+    case PathKind::Missing:
+        break;
     }
-    if (errno != ENOENT) return file_error(what, path, errno);
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    const std::string dir = parent.empty() ? std::string(".") : parent.string();
+    const std::filesystem::path parent = utf8_path(path).parent_path();
+    const std::string dir = parent.empty() ? std::string(".") : path_utf8(parent);
     const std::string folder = "cannot write the " + what + " " + path + ": its folder " + dir;
-    if (::stat(dir.c_str(), &st) != 0)
-        return errno == ENOENT ? folder + " does not exist" : folder + ": " + std::strerror(errno);
-    if (!S_ISDIR(st.st_mode)) return file_error(what, path, ENOTDIR);
-    if (::access(dir.c_str(), W_OK | X_OK) != 0) return folder + ": " + std::strerror(errno);
+    switch (sys_path_kind(dir)) {
+    case PathKind::Missing:
+        return folder + " does not exist";
+    case PathKind::Unknown:
+        return folder + ": " + std::strerror(errno);
+    case PathKind::File:
+    case PathKind::Other:
+        return file_error(what, path, ENOTDIR);
+    case PathKind::Folder:
+        break;
+    }
+    if (!sys_may_write(dir, true)) return folder + ": " + std::strerror(errno);
     return "";
 }
 
@@ -88,9 +90,7 @@ bool read_input_file(const std::string& what, const std::string& path, std::stri
         error = "cannot read the " + what + " " + path + ": " + std::strerror(err);
         return false;
     };
-    int fd;
-    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    int fd = sys_open_read(path);
     if (fd < 0) return fail(errno);
     struct stat st;
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -124,7 +124,7 @@ bool LineFile::open(const std::string& what, const std::string& path, std::strin
     std::string ignored;
     close(ignored);
     what_ = what, path_ = path, buf_.clear(), error_.clear(), on_disk_ = 0;
-    fd_ = open_for_writing(path);
+    fd_ = sys_open_write(path);
     if (fd_ < 0) {
         error = file_error(what, path, errno);
         return false;
@@ -178,7 +178,7 @@ bool write_png(const PngPixels& pixels, const std::string& what, const std::stri
         error = "cannot write the " + what + " " + path + ": " + why;
         return false;
     }
-    int fd = open_for_writing(path);
+    int fd = sys_open_write(path);
     if (fd < 0) {
         error = file_error(what, path, errno);
         return false;
@@ -188,8 +188,8 @@ bool write_png(const PngPixels& pixels, const std::string& what, const std::stri
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0) return true;
     error = file_error(what, path, err);
-    if (is_regular(path)) {
-        std::remove(path.c_str());
+    if (sys_path_kind(path) == PathKind::File) {
+        sys_remove(path);
         error += " (the unfinished file is removed)";
     }
     return false;

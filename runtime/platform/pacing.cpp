@@ -1,12 +1,12 @@
 // The pacing of steps against real time, and the clock it is measured by.
 #include "platform/pacing.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+
+#include "platform/system.h"
 
 namespace rt {
 
@@ -73,12 +73,7 @@ std::string PacedRun::describe(const Tally& t, double end, double end_cpu) {
 std::string PacedRun::stretch_summary() const { return describe(last_stretch_, last_end_, last_end_cpu_); }
 std::string PacedRun::summary() const { return describe(total_, pacer_clock(), pacer_cpu_clock()); }
 
-double pacer_cpu_clock() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return s(u.ru_utime) + s(u.ru_stime);
-}
+double pacer_cpu_clock() { return sys_cpu_seconds(); }
 
 double pacer_clock() {
     using namespace std::chrono;

@@ -1,8 +1,6 @@
-// The player's files: XDG folders, whole-file reads, and replacement by write-then-rename.
+// The player's files: their folders, whole-file reads, and replacement by write-then-rename.
 #include "platform/userfiles.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,32 +13,25 @@
 #include <sstream>
 #include <vector>
 
+#include "base/files.h"
+#include "platform/system.h"
+
 namespace rt {
 namespace {
 
 bool g_writable = false;
 
-std::string absolute_env(const char* name) {
-    const char* v = std::getenv(name);
-    return v && v[0] == '/' ? std::string(v) : std::string();
-}
-
 } // namespace
 
 std::string userfile_path(UserDir dir, const std::string& name) {
-    std::string base = absolute_env(dir == UserDir::Config ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");
-    if (base.empty()) {
-        std::string home = absolute_env("HOME");
-        if (home.empty()) return "";
-        base = home + (dir == UserDir::Config ? "/.config" : "/.local/share");
-    }
-    return base + "/nightacre/" + name;
+    const std::string base = sys_user_folder(dir);
+    return base.empty() ? "" : path_utf8(utf8_path(base) / kUserFolderName / utf8_path(name));
 }
 
 bool userfile_read(const std::string& path, std::string& out, bool& missing) {
     std::error_code ec;
-    missing = !std::filesystem::exists(path, ec) && !ec;
-    std::ifstream f(path, std::ios::binary);
+    missing = !std::filesystem::exists(utf8_path(path), ec) && !ec;
+    std::ifstream f(utf8_path(path), std::ios::binary);
     if (!f) return false;
     std::stringstream ss;
     ss << f.rdbuf();
@@ -52,21 +43,19 @@ bool userfile_read(const std::string& path, std::string& out, bool& missing) {
 bool userfile_write(const std::string& path, const std::string& text, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path p(path);
+    const fs::path p = utf8_path(path);
+    const std::string folder = path_utf8(p.parent_path());
     fs::create_directories(p.parent_path(), ec);
     if (ec) {
-        error = "cannot make the folder " + p.parent_path().string() + ": " + ec.message();
+        error = "cannot make the folder " + folder + ": " + ec.message();
         return false;
     }
-    std::string tmpl = path + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
+    std::string name;
+    int fd = sys_open_new_beside(path, name);
     if (fd < 0) {
-        error = "cannot write in " + p.parent_path().string() + ": " + std::strerror(errno);
+        error = "cannot write in " + folder + ": " + std::strerror(errno);
         return false;
     }
-    fchmod(fd, 0644);
     int err = 0;
     const char* data = text.data();
     std::size_t left = text.size();
@@ -80,11 +69,11 @@ bool userfile_write(const std::string& path, const std::string& text, std::strin
         data += n, left -= std::size_t(n);
     }
     // On disk before the rename, so the new name never points at a file that is not all there.
-    if (!err && fsync(fd) != 0) err = errno;
+    if (!err && !sys_sync(fd)) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
-    if (!err && std::rename(name.data(), path.c_str()) != 0) err = errno;
+    if (!err && !sys_replace(name, path)) err = errno;
     if (err) {
-        ::unlink(name.data());
+        sys_remove(name);
         error = "cannot write " + path + ": " + std::strerror(err);
         return false;
     }

@@ -9,9 +9,9 @@
 namespace rt {
 
 enum class UserDir { Config, Data };
-// $XDG_CONFIG_HOME/nightacre/NAME (else ~/.config/...), or $XDG_DATA_HOME/nightacre/NAME (else
-// ~/.local/share/...). Relative XDG values are ignored, as the rules say. Empty when neither the
-// variable nor HOME gives a folder.
+// On Linux $XDG_CONFIG_HOME/nightacre/NAME (else ~/.config/...), or $XDG_DATA_HOME/nightacre/NAME
+// (else ~/.local/share/...); relative XDG values are ignored, as the rules say. On Windows
+// %APPDATA%\Nightacre\NAME for both. Empty when the system gives no folder.
 std::string userfile_path(UserDir dir, const std::string& name);
 // Reads the whole file. False when it cannot be read; `missing` tells a file that is not there.
 bool userfile_read(const std::string& path, std::string& out, bool& missing);

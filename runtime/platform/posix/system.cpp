@@ -1,0 +1,93 @@
+// The system calls of Linux and other POSIX systems (the browser's too): file names are bytes, taken
+// as they are.
+#include "platform/system.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/userfiles.h"
+
+namespace rt {
+
+const char* const kUserFolderName = "nightacre";
+
+namespace {
+
+int open_retrying(const std::string& path, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+std::string absolute_env(const char* name) {
+    const char* v = std::getenv(name);
+    return v && v[0] == '/' ? std::string(v) : std::string();
+}
+
+} // namespace
+
+int sys_open_write(const std::string& path) {
+    return open_retrying(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+}
+int sys_open_read(const std::string& path) { return open_retrying(path, O_RDONLY); }
+
+int sys_open_new_beside(const std::string& path, std::string& made) {
+    std::string tmpl = path + ".XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    fchmod(fd, 0644); // as any other file the player makes, not mkstemp's private 0600
+    made = name.data();
+    return fd;
+}
+
+bool sys_sync(int fd) { return fsync(fd) == 0; }
+bool sys_replace(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+bool sys_remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+PathKind sys_path_kind(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? PathKind::Missing : PathKind::Unknown;
+    if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+    return S_ISREG(st.st_mode) ? PathKind::File : PathKind::Other;
+}
+
+bool sys_may_write(const std::string& path, bool folder) {
+    return ::access(path.c_str(), folder ? W_OK | X_OK : W_OK) == 0;
+}
+
+std::string sys_program_path() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+}
+
+// Relative XDG values are ignored, as the rules say.
+std::string sys_user_folder(UserDir dir) {
+    std::string base = absolute_env(dir == UserDir::Config ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME");
+    if (!base.empty()) return base;
+    std::string home = absolute_env("HOME");
+    if (home.empty()) return "";
+    return home + (dir == UserDir::Config ? "/.config" : "/.local/share");
+}
+
+double sys_cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+} // namespace rt

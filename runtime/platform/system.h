@@ -1,0 +1,47 @@
+// What differs between the systems the game runs on, behind one set of calls: files by UTF-8 name
+// (Windows takes UTF-16), replacing a file atomically, the program's own path, the player's
+// folders and the process's CPU time. platform/posix/ answers for Linux (and the browser),
+// platform/windows/ for Windows.
+#pragma once
+
+#include <string>
+
+namespace rt {
+
+// Files by UTF-8 name, opened as the C library's descriptors (binary, never inherited by programs
+// the game starts); -1 with errno set on failure.
+int sys_open_write(const std::string& path); // created, or emptied if it exists
+int sys_open_read(const std::string& path);
+// A new file beside `path` with a name no other file has (`made`), to be renamed over it.
+int sys_open_new_beside(const std::string& path, std::string& made);
+// Everything written to `fd` is on the disk.
+bool sys_sync(int fd);
+// Puts `from` in place of `to` in one step: anyone opening `to` sees the old file or the new, never
+// a mixture or nothing. False with errno set.
+bool sys_replace(const std::string& from, const std::string& to);
+bool sys_remove(const std::string& path);
+
+enum class PathKind { Missing, File, Folder, Other, Unknown };
+// What is at `path`; Unknown (with errno) when the system cannot tell, such as a folder on the way
+// that cannot be searched.
+PathKind sys_path_kind(const std::string& path);
+// Whether this process may write the file, or make files in the folder (with errno when not).
+bool sys_may_write(const std::string& path, bool folder);
+
+// The running program's own file, as a UTF-8 path; empty when the system cannot say.
+std::string sys_program_path();
+
+// The folder for the player's files of a kind, without the game's own name: on Linux
+// $XDG_CONFIG_HOME (else ~/.config) for settings and $XDG_DATA_HOME (else ~/.local/share) for
+// results; on Windows the roaming application data folder (%APPDATA%) for both. Empty when the
+// system gives none.
+enum class UserDir; // platform/userfiles.h
+std::string sys_user_folder(UserDir dir);
+// The game's folder within it: "nightacre" on Linux, "Nightacre" on Windows, as each system's
+// programs name theirs.
+extern const char* const kUserFolderName;
+
+// CPU seconds this process has used, on all its threads.
+double sys_cpu_seconds();
+
+} // namespace rt
