@@ -198,23 +198,33 @@ TEST(EnvironmentFaults, WithoutASoundDeviceTheGamePlaysSilentlyWithOneWarning) {
     if (!have_xvfb()) GTEST_SKIP() << "xvfb-run is not installed or not allowed here";
     std::string dir = faultdata::copy_data("noaudio");
     std::string wav = dir + "/mix.wav";
-    // 60 steps in a real (virtual) window with pacing: about a second.
-    Outcome r = run_cmd("xvfb-run -a env " + third_party_leaks_allowed(dir) + "SDL_AUDIODRIVER=nonexistent " +
-                        game() + " --windowed --frames 60 --data-dir " + dir + " --audio-out " + wav);
-    expect_no_crash(r, "no audio");
-    EXPECT_EQ(r.status, 0) << r.out;
-    std::size_t warnings = 0;
-    for (std::size_t p = r.out.find("audio"); p != std::string::npos; p = r.out.find("audio", p + 1)) {
-        ++warnings;
-        p = r.out.find('\n', p);
-        if (p == std::string::npos) break;
+    // ALSA with a configuration that names no device is the same failure as a machine without a
+    // sound card, whatever this machine has; the library would print its own lines about it.
+    const std::string no_device = dir + "/no-device.conf";
+    spit(no_device, "");
+    const struct {
+        const char* label;
+        std::string env;
+    } cases[] = {
+        {"no sound driver", "SDL_AUDIODRIVER=nonexistent"},
+        {"no sound device", "SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=" + no_device},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        // 60 steps in a real (virtual) window with pacing: about a second.
+        Outcome r = run_cmd("xvfb-run -a env " + third_party_leaks_allowed(dir) + c.env + " " + game() +
+                            " --windowed --frames 60 --data-dir " + dir + " --audio-out " + wav);
+        expect_no_crash(r, c.label);
+        EXPECT_EQ(r.status, 0) << r.out;
+        // One line, the game's own, and nothing else.
+        EXPECT_EQ(r.out.find("nightacre: no audio"), 0u) << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+        EXPECT_NE(r.out.find("the game runs silent"), std::string::npos) << r.out;
+        // The mixer keeps time without a device: the recording holds every step's 800 frames.
+        std::string mix = slurp(wav);
+        ASSERT_GE(mix.size(), 44u);
+        EXPECT_GE((mix.size() - 44) / 4, 59u * 800) << "the silent game's mixer stood still";
     }
-    EXPECT_EQ(warnings, 1u) << r.out;
-    EXPECT_NE(r.out.find("silent"), std::string::npos) << r.out;
-    // The mixer keeps time without a device: the recording holds every step's 800 frames.
-    std::string mix = slurp(wav);
-    ASSERT_GE(mix.size(), 44u);
-    EXPECT_GE((mix.size() - 44) / 4, 59u * 800) << "the silent game's mixer stood still";
     fs::remove_all(dir);
 }
 
@@ -223,14 +233,19 @@ TEST(EnvironmentFaults, ADeadOrMissingDisplayIsAClearErrorWithANonZeroExit) {
     const char* envs[] = {
         "env -u WAYLAND_DISPLAY DISPLAY=:9999",                          // a display that is not there
         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=nonexistent", // a driver that is not there
+        "env -u DISPLAY -u WAYLAND_DISPLAY",                             // no display at all
     };
     for (const char* env : envs) {
         Outcome r = run_cmd(std::string(env) + " " + third_party_leaks_allowed(dir) + game() +
                             " --frames 1 --data-dir " + dir);
         expect_no_crash(r, env);
         EXPECT_GT(r.status, 0) << env << "\n" << r.out;
-        EXPECT_NE(r.out.find("cannot open a window"), std::string::npos) << env << "\n" << r.out;
-        EXPECT_NE(r.out.find("--headless"), std::string::npos) << env << "\n" << r.out;
+        EXPECT_NE(r.out.find("nightacre: cannot open a window"), std::string::npos) << env << "\n" << r.out;
+        // The advice is the game's own line, not an escaped line break.
+        EXPECT_NE(r.out.find("\nRun with --headless to play without a screen.\n"), std::string::npos)
+            << env << "\n"
+            << r.out;
+        EXPECT_EQ(r.out.find("\\x"), std::string::npos) << env << "\n" << r.out;
     }
     fs::remove_all(dir);
 }

@@ -30,6 +30,7 @@
 #include "platform/outputs.h"
 #include "platform/pacing.h"
 #include "platform/screenshot.h"
+#include "platform/sound_drivers.h"
 #include "platform/userfiles.h"
 #include "platform/window.h"
 #include "world/particles.h"
@@ -78,8 +79,12 @@ std::optional<Run>& run() {
     return r;
 }
 
-// Messages quote file contents and arguments, so bytes that are not printable are escaped.
-void say(const std::string& message) { std::fprintf(stderr, "nightacre: %s\n", printable(message).c_str()); }
+// Messages quote file contents, names and arguments, so bytes that are not printable are escaped;
+// `advice`, the game's own words, follows on a line of its own.
+void say(const std::string& message, const char* advice = nullptr) {
+    std::fprintf(stderr, "nightacre: %s\n", printable(message).c_str());
+    if (advice) std::fprintf(stderr, "%s\n", advice);
+}
 
 // Everything opened once SDL is up is closed again on every way out, errors included.
 void teardown() {
@@ -202,7 +207,7 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
     // The contact sheet and sound rendering need no window.
     bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
     if (needs_window && !window_open(o.windowed, error)) {
-        say(error);
+        say(error, "Run with --headless to play without a screen.");
         teardown();
         return done(1);
     }
@@ -227,6 +232,7 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
         teardown();
         return done(status);
     }
+    if (!o.headless) sound_drivers_start();
     audio_open(!o.headless, o.audio_out);
     if (std::string wav = audio_recording_error(); !wav.empty()) {
         say(wav);

@@ -162,8 +162,7 @@ bool gl_drawn_on_cpu(SDL_Renderer* renderer) {
 bool window_open(bool windowed, std::string& error) {
     Window& w = win();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window (no display?): ") + SDL_GetError() +
-                "\nRun with --headless to play without a screen.";
+        error = std::string("cannot open a window (no display?): ") + SDL_GetError();
         return false;
     }
     // SDL falls back to an invisible off-screen driver when there is no display; a player would see
@@ -172,8 +171,7 @@ bool window_open(bool windowed, std::string& error) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy")) &&
         !(asked && *asked)) {
-        error = "cannot open a window: no display found (is DISPLAY or WAYLAND_DISPLAY set?)\n"
-                "Run with --headless to play without a screen.";
+        error = "cannot open a window: no display found (is DISPLAY or WAYLAND_DISPLAY set?)";
         return false;
     }
     w.windowed_forced = windowed;
