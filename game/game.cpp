@@ -42,6 +42,10 @@ rt::GameDef nightacre_game() {
     rt::GameDef g;
     g.name = "nightacre";
     g.version = NA_VERSION;
+    g.notice = "Copyright (C) 2026 The Nightacre developers\n"
+               "License MIT: <https://opensource.org/licenses/MIT>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n";
     g.sprites = sprite_names();
     g.sounds = sound_names();
     g.rooms = room_names();

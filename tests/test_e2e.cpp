@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,9 +142,35 @@ TEST(EndToEnd, HelpAndVersionFollowTheConventions) {
     EXPECT_NE(h.out.find("Usage:"), std::string::npos);
     for (const char* says : {"the arrows walk", "Controller:", "start pauses", "settings.ini"})
         EXPECT_NE(h.out.find(says), std::string::npos) << says;
+    // The version, then the copyright (as the licence file has it), the licence and the warranty.
     Outcome v = run("--version");
     EXPECT_EQ(v.status, 0);
-    EXPECT_EQ(v.out.rfind("nightacre ", 0), 0u) << v.out;
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    };
+    const std::vector<std::string> said = lines(v.out);
+    ASSERT_EQ(said.size(), 5u) << v.out;
+    EXPECT_EQ(said[0], std::string("nightacre ") + NA_VERSION);
+    std::ifstream licence_file(std::string(NA_SOURCE_DIR) + "/LICENSE");
+    std::stringstream licence;
+    licence << licence_file.rdbuf();
+    const std::string copyright = "Copyright (c) ";
+    const std::size_t at = licence.str().find(copyright);
+    ASSERT_NE(at, std::string::npos);
+    const std::string holder =
+        licence.str().substr(at + copyright.size(), licence.str().find('\n', at) - at - copyright.size());
+    EXPECT_EQ(said[1], "Copyright (C) " + holder);
+    EXPECT_EQ(said[2].rfind("License MIT", 0), 0u) << said[2];
+    EXPECT_NE(said[4].find("NO WARRANTY"), std::string::npos) << said[4];
+    // Output that cannot be written is a failure, said on the error stream.
+    for (const char* which : {"--help", "--version"}) {
+        Outcome full = run_command("{ " + std::string(NA_GAME_BINARY) + " " + which + " >/dev/full; }");
+        EXPECT_EQ(full.status, 1) << which << "\n" << full.out;
+        EXPECT_NE(full.out.find("write error"), std::string::npos) << which << "\n" << full.out;
+    }
 }
 
 TEST(EndToEnd, WithoutADisplayTheWindowedGameSaysSoAndFails) {

@@ -164,6 +164,55 @@ TEST(Options, ParsesAndRefusesClearly) {
     }
 }
 
+TEST(Options, FollowTheGnuConventions) {
+    auto parse = [](std::vector<std::string> args, rt::Options& o, std::string& err) {
+        std::vector<char*> argv{const_cast<char*>("nightacre")};
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        return rt::parse_options(int(argv.size()) - 1, argv.data(), o, err);
+    };
+    // A value joined with = or given as the next word, unambiguous abbreviations, and -- ending the
+    // options (with nothing after it: the game takes no other arguments).
+    rt::Options o;
+    std::string err;
+    ASSERT_TRUE(parse({"--seed=5", "--frames", "7", "--room=room_farm", "--screenshot=a.png",
+                       "--screenshot-at=3", "--head", "--"},
+                      o, err))
+        << err;
+    EXPECT_TRUE(o.seed_set);
+    EXPECT_EQ(o.seed, 5u);
+    EXPECT_EQ(o.frames, 7);
+    EXPECT_EQ(o.room, "room_farm");
+    ASSERT_EQ(o.screenshots.size(), 1u);
+    EXPECT_EQ(o.screenshots[0], (std::pair<std::string, long long>{"a.png", 3}));
+    EXPECT_TRUE(o.headless);
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } refused[] = {
+        {{"--", "--headless"}, "unexpected argument `--headless`"},
+        {{"stray"}, "unexpected argument `stray`"},
+        {{"--headless=yes"}, "option --headless takes no value"},
+        {{"--s", "1"}, "`--s` is ambiguous: --seed, --screenshot, --screenshot-at, --scale"},
+        {{"--seed="}, "option --seed: `` is not a whole number"},
+        {{"--room="}, "option --room needs a non-empty value"},
+        {{"--seed"}, "option --seed needs a value"},
+        {{"--nonsense=1"}, "unknown option `--nonsense=1`"},
+        {{"-q"}, "unknown option `-q`"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.args[0]);
+        rt::Options b;
+        err.clear();
+        EXPECT_FALSE(parse(c.args, b, err));
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+    // A parse after a refused one starts afresh.
+    rt::Options again;
+    EXPECT_TRUE(parse({"--frames=2"}, again, err)) << err;
+    EXPECT_EQ(again.frames, 2);
+}
+
 TEST(InputScript, ControllerFocusAndArrowLinesRoundTrip) {
     const std::string text = "1 pad_down a\n1 pad_down dpright\n2 pad_axis righttrigger 32767\n"
                              "2 pad_axis leftx -32768\n3 pad_up start\n4 focus_lost\n5 focus_gained\n"

@@ -12,7 +12,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -86,6 +88,14 @@ void say(const std::string& message, const char* advice = nullptr) {
     if (advice) std::fprintf(stderr, "%s\n", advice);
 }
 
+// What went to standard output reached it; a failed write is said (`--help >/dev/full`), so that it
+// never passes for success.
+bool stdout_written() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    say(std::string("write error on standard output: ") + std::strerror(errno));
+    return false;
+}
+
 // Everything opened once SDL is up is closed again on every way out, errors included.
 void teardown() {
     audio_close();
@@ -143,13 +153,12 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
         say(error);
         return done(2);
     }
-    if (o.help) {
-        std::fputs(usage(argv[0]).c_str(), stdout);
-        return done(0);
-    }
-    if (o.version) {
-        std::printf("%s %s\n", r.game.name.c_str(), r.game.version.c_str());
-        return done(0);
+    if (o.help || o.version) {
+        if (o.help)
+            std::fputs(usage(argv[0]).c_str(), stdout);
+        else
+            std::printf("%s %s\n%s", r.game.name.c_str(), r.game.version.c_str(), r.game.notice.c_str());
+        return done(stdout_written() ? 0 : 1);
     }
     a.options = o;
     // Replays and demos read the player's settings but never change them.
@@ -350,6 +359,7 @@ int app_finish() {
         if (!f->close(error) && was_ok) say(error), status = 1;
     }
     if (o.frame_stats) std::printf("%s\n", r.paced.summary().c_str());
+    if (!stdout_written()) status = 1; // the statistics or the bot's summary were lost
     teardown();
     const int exit_status = status;
     run().reset();

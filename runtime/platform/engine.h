@@ -14,6 +14,7 @@ namespace rt {
 struct GameDef {
     std::string name = "nightacre";
     std::string version = "0";
+    std::string notice; // lines after the version in --version: copyright, licence, warranty
     std::vector<std::string> sprites, sounds, rooms;
     std::vector<FontDef> fonts;
     FontDef fallback_font;

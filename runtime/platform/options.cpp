@@ -1,7 +1,10 @@
 // Command-line options and the help text.
 #include "platform/options.h"
 
+#include <getopt.h>
+
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "base/parse_number.h"
@@ -38,6 +41,7 @@ Nightacre: farm by day, fight aliens by night.
   --frame-stats           print steps and frames drawn per second and the CPU time, every 600 steps
   --help                  show this help and exit
   --version               show the version and exit
+A value follows its option as the next word or after = (--seed=5); -- ends the options.
 
 Keys (by their place, on any layout): W A S D or the arrows walk, mouse aims, left button fires,
 right button picks up, plants, throws and sells, 1-4 choose a weapon, Space jumps, Escape pauses
@@ -51,32 +55,124 @@ best results in $XDG_DATA_HOME/nightacre/; runs with --input or --autoplay never
 )";
 }
 
+namespace {
+
+// Every option by its long name; getopt_long returns the index into this table as its value.
+enum Opt {
+    o_windowed,
+    o_headless,
+    o_frames,
+    o_seed,
+    o_room,
+    o_input,
+    o_record,
+    o_dump,
+    o_dump_every,
+    o_screenshot,
+    o_screenshot_at,
+    o_audio_out,
+    o_play_sound,
+    o_asset_sheet,
+    o_autoplay,
+    o_data_dir,
+    o_scale,
+    o_frame_stats,
+    o_help,
+    o_version,
+    o_count
+};
+constexpr option kLong[] = {
+    {"windowed", no_argument, nullptr, o_windowed},
+    {"headless", no_argument, nullptr, o_headless},
+    {"frames", required_argument, nullptr, o_frames},
+    {"seed", required_argument, nullptr, o_seed},
+    {"room", required_argument, nullptr, o_room},
+    {"input", required_argument, nullptr, o_input},
+    {"record", required_argument, nullptr, o_record},
+    {"dump", required_argument, nullptr, o_dump},
+    {"dump-every", required_argument, nullptr, o_dump_every},
+    {"screenshot", required_argument, nullptr, o_screenshot},
+    {"screenshot-at", required_argument, nullptr, o_screenshot_at},
+    {"audio-out", required_argument, nullptr, o_audio_out},
+    {"play-sound", required_argument, nullptr, o_play_sound},
+    {"asset-sheet", required_argument, nullptr, o_asset_sheet},
+    {"autoplay", no_argument, nullptr, o_autoplay},
+    {"data-dir", required_argument, nullptr, o_data_dir},
+    {"scale", required_argument, nullptr, o_scale},
+    {"frame-stats", no_argument, nullptr, o_frame_stats},
+    {"help", no_argument, nullptr, o_help},
+    {"version", no_argument, nullptr, o_version},
+    {nullptr, 0, nullptr, 0},
+};
+static_assert(std::size(kLong) == o_count + 1);
+
+// Why getopt_long refused `arg` (it prints nothing itself): a long option that is not there, that
+// stands for several, or that takes no value but was given one.
+std::string refusal(const std::string& arg) {
+    const std::string name = arg.substr(2, arg.find('=') - 2);
+    std::string matches;
+    int found = 0;
+    const option* only = nullptr;
+    for (const option* o = kLong; o->name; ++o)
+        if (!name.empty() && std::string(o->name).rfind(name, 0) == 0) {
+            matches += std::string(found++ ? ", --" : "--") + o->name;
+            only = o;
+        }
+    if (found > 1) return "option `" + arg + "` is ambiguous: " + matches;
+    if (found == 1 && only->has_arg == no_argument && arg.find('=') != std::string::npos)
+        return std::string("option --") + only->name + " takes no value";
+    return "unknown option `" + arg + "` (see --help)";
+}
+
+} // namespace
+
 bool parse_options(int argc, char** argv, Options& o, std::string& error) {
-    auto need = [&](int& i, std::string& val) {
-        if (i + 1 >= argc) {
-            error = std::string("option ") + argv[i] + " needs a value";
+    // GNU conventions through getopt_long: --seed=5 or --seed 5, unambiguous abbreviations, and --
+    // ending the options. Parsing stops at the first word that is not an option ("+"), and ":" has
+    // a missing value reported apart from an unknown option; the messages are the game's own.
+    opterr = 0;
+    optind = 0; // a fresh parse, even when an earlier one stopped half-way (tests parse many lines)
+    for (;;) {
+        // The word being read: getopt moves past it (and its value) only once it is done with it.
+        const int word = optind > 0 ? optind : 1;
+        const int c = getopt_long(argc, argv, "+:h", kLong, nullptr);
+        if (c == -1) break;
+        const std::string arg = word < argc && argv[word] ? argv[word] : "";
+        if (c == ':') {
+            error = "option " + arg.substr(0, arg.find('=')) + " needs a value";
             return false;
         }
-        val = argv[++i];
-        return true;
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i], v;
+        if (c == '?') {
+            const std::string letter = std::string("-") + char(optopt);
+            error = arg.rfind("--", 0) == 0 ? refusal(arg)
+                    : arg == letter         ? "unknown option `" + arg + "` (see --help)"
+                                            : "unknown option `" + letter + "` in `" + arg + "` (see --help)";
+            return false;
+        }
+        const std::string name = c == 'h' ? "-h" : std::string("--") + kLong[c].name;
+        const std::string v = optarg ? optarg : "";
         long long n = 0;
-        if (a == "--headless")
+        switch (c) {
+        case o_headless:
             o.headless = true;
-        else if (a == "--windowed")
+            break;
+        case o_windowed:
             o.windowed = true;
-        else if (a == "--autoplay")
+            break;
+        case o_autoplay:
             o.autoplay = true;
-        else if (a == "--frame-stats")
+            break;
+        case o_frame_stats:
             o.frame_stats = true;
-        else if (a == "--help" || a == "-h")
+            break;
+        case 'h':
+        case o_help:
             o.help = true;
-        else if (a == "--version")
+            break;
+        case o_version:
             o.version = true;
-        else if (a == "--seed") {
-            if (!need(i, v)) return false;
+            break;
+        case o_seed: {
             // Every 64-bit seed, so any recorded run (which may have drawn any seed) can be given again.
             Parsed why = parse_whole<std::uint64_t>(v, o.seed, 0, UINT64_MAX);
             if (why != Parsed::Ok) {
@@ -84,49 +180,49 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.seed_set = true;
-        } else if (a == "--frames" || a == "--dump-every" || a == "--screenshot-at") {
-            if (!need(i, v)) return false;
+            break;
+        }
+        case o_frames:
+        case o_dump_every:
+        case o_screenshot_at: {
             Parsed why = parse_whole(v, n, 1LL, kMaxSteps);
             if (why != Parsed::Ok) {
-                error = "option " + a + ": " + number_problem(why, v, 1LL, kMaxSteps);
+                error = "option " + name + ": " + number_problem(why, v, 1LL, kMaxSteps);
                 return false;
             }
-            if (a == "--frames")
+            if (c == o_frames)
                 o.frames = n;
-            else if (a == "--dump-every")
+            else if (c == o_dump_every)
                 o.dump_every = n;
-            else {
-                if (o.screenshots.empty()) {
-                    error = "--screenshot-at must follow a --screenshot FILE";
-                    return false;
-                }
+            else if (o.screenshots.empty()) {
+                error = "--screenshot-at must follow a --screenshot FILE";
+                return false;
+            } else
                 o.screenshots.back().second = n;
-            }
-        } else if (a == "--room" || a == "--input" || a == "--record" || a == "--dump" ||
-                   a == "--screenshot" || a == "--audio-out" || a == "--play-sound" || a == "--asset-sheet" ||
-                   a == "--data-dir" || a == "--scale") {
-            if (!need(i, v)) return false;
+            break;
+        }
+        default: {
             if (v.empty()) {
-                error = "option " + a + " needs a non-empty value";
+                error = "option " + name + " needs a non-empty value";
                 return false;
             }
-            if (a == "--room")
+            if (c == o_room)
                 o.room = v;
-            else if (a == "--input")
+            else if (c == o_input)
                 o.input = v;
-            else if (a == "--record")
+            else if (c == o_record)
                 o.record = v;
-            else if (a == "--dump")
+            else if (c == o_dump)
                 o.dump = v;
-            else if (a == "--screenshot")
+            else if (c == o_screenshot)
                 o.screenshots.push_back({v, -1});
-            else if (a == "--audio-out")
+            else if (c == o_audio_out)
                 o.audio_out = v;
-            else if (a == "--play-sound")
+            else if (c == o_play_sound)
                 o.play_sound = v;
-            else if (a == "--asset-sheet")
+            else if (c == o_asset_sheet)
                 o.asset_sheet = v;
-            else if (a == "--scale") {
+            else if (c == o_scale) {
                 ScaleMode mode;
                 if (!scale_mode_from_name(v, mode)) {
                     error = "option --scale: `" + v + "` is not a scale mode (sharp or integer)";
@@ -135,10 +231,14 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
                 o.scale = v;
             } else
                 o.data_dir = v;
-        } else {
-            error = "unknown option `" + a + "` (see --help)";
-            return false;
         }
+        }
+    }
+    // The game takes no operands: a word left over (or after --) is a mistake, not a file to open.
+    if (optind < argc) {
+        error = std::string("unexpected argument `") + argv[optind] +
+                "`: the game takes options only (see --help)";
+        return false;
     }
     // A screenshot after the last step would never be taken.
     for (const auto& [file, at] : o.screenshots)
