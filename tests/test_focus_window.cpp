@@ -21,6 +21,7 @@
 
 #include "input/input.h"
 #include "platform/window.h"
+#include "run_command.h"
 #include "test_files.h"
 
 extern char** environ;
@@ -93,6 +94,7 @@ void take_focus_away(const std::string& display) {
 } // namespace
 
 TEST(FocusWindow, SwitchingAwayPausesTheFarmOnlyWhenAPlayerIsPlaying) {
+    if (in_package_build()) GTEST_SKIP() << "a package build starts no X server";
     OwnXServer x;
     if (x.display().empty()) GTEST_SKIP() << "Xvfb is not installed";
     const std::string script = temp("empty.txt");

@@ -1,4 +1,4 @@
-// Installing like any Linux game: binary, data, desktop entry, icon, metainfo and manual page in their
+// Installing like any Linux game: binary, data, desktop entry, icons, metainfo and manual page in their
 // standard places for the layout the build was configured with (the default one, or Debian's games
 // layout), and the installed game finding its data from wherever the install was moved to.
 #include <gtest/gtest.h>
@@ -32,6 +32,23 @@ fs::path fresh(const std::string& name) {
     return p;
 }
 
+// "WxH" from a PNG's header, or what is wrong with the file.
+std::string png_size(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!f.read(reinterpret_cast<char*>(h), sizeof h)) return "missing or short: " + p.string();
+    if (std::string(reinterpret_cast<char*>(h) + 1, 3) != "PNG") return "not a PNG: " + p.string();
+    auto be32 = [&](int at) { return (h[at] << 24) | (h[at + 1] << 16) | (h[at + 2] << 8) | h[at + 3]; };
+    return std::to_string(be32(16)) + "x" + std::to_string(be32(20));
+}
+
+std::string desktop_key(const fs::path& entry, const std::string& key) {
+    std::ifstream f(entry);
+    for (std::string line; std::getline(f, line);)
+        if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
+    return "";
+}
+
 } // namespace
 
 TEST(Install, PutsEverythingInItsStandardPlaceAndTheMovedInstallRuns) {
@@ -46,14 +63,20 @@ TEST(Install, PutsEverythingInItsStandardPlaceAndTheMovedInstallRuns) {
     const fs::path bin = prefix / NA_INSTALL_BINDIR / "nightacre";
     const fs::path desktop = share / "applications" / (app + ".desktop");
     const fs::path meta = share / "metainfo" / (app + ".metainfo.xml");
-    const fs::path icon = share / "icons" / "hicolor" / "128x128" / "apps" / (app + ".png");
     const fs::path man = prefix / NA_INSTALL_MANDIR / "man6" / "nightacre.6";
     const fs::path data = prefix / NA_INSTALL_DATADIR / "nightacre";
-    for (const auto& p : {bin, desktop, meta, icon, man, data / "sprites" / "sprites.manifest"})
+    for (const auto& p : {bin, desktop, meta, man, data / "sprites" / "sprites.manifest"})
         EXPECT_TRUE(fs::exists(p)) << p;
     // The installed game takes its fonts from the system's font packages, never from copies of its own.
     EXPECT_FALSE(fs::exists(data / "fonts"));
+    // The menu entry's icon at every size desktops ask for, each a picture of that size.
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        const std::string square = std::to_string(size) + "x" + std::to_string(size);
+        EXPECT_EQ(png_size(share / "icons" / "hicolor" / square / "apps" / (app + ".png")), square);
+    }
     EXPECT_EQ(sh("desktop-file-validate " + desktop.string()), 0);
+    // A desktop matches the game's window to its menu entry by the window's class.
+    EXPECT_EQ(desktop_key(desktop, "StartupWMClass"), app);
     EXPECT_EQ(sh("appstreamcli validate --no-net " + meta.string()), 0);
     if (have("man")) {
         Outcome r = run_command("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z " +

@@ -54,15 +54,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     int size = std::atoi(argv[1]);
-    if (size < 16 || size % 16) {
-        std::fprintf(stderr, "na_icon: size must be a multiple of 16\n");
+    if (size < 16 || size > 1024) {
+        std::fprintf(stderr, "na_icon: size must be 16 to 1024 pixels\n");
         return 2;
     }
     atlas::Image icon(size, size);
-    int k = size / 16;
+    // Every art pixel a whole k x k square, so no size blurs; a size that is not a multiple of 16
+    // (24) gets the art centred on a wider night margin.
+    const int k = size / 16, margin = (size - 16 * k) / 2;
+    icon.fill_rect(0, 0, size - 1, size - 1, colour('.'));
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            icon.fill_rect(x * k, y * k, x * k + k - 1, y * k + k - 1, colour(kArt[y][x]));
+        for (int x = 0; x < 16; ++x) {
+            const int left = margin + x * k, top = margin + y * k;
+            icon.fill_rect(left, top, left + k - 1, top + k - 1, colour(kArt[y][x]));
+        }
     try {
         atlas::write_png(argv[2], icon);
     } catch (const std::exception& e) {
