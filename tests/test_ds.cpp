@@ -117,25 +117,13 @@ TEST_F(Ds, SortByAnotherColumnAndBadColumnIgnored) {
     EXPECT_EQ(rows(g), (std::vector<std::pair<double, double>>{{2, 10}, {3, 20}, {1, 30}}));
 }
 
-TEST_F(Ds, ListFindDeleteAndPastTheEnd) {
+TEST_F(Ds, ListValuesAndPastTheEnd) {
     const int l = rt::ds_list_create();
     for (double v : {4.0, 8.0, 15.0, 8.0}) rt::ds_list_add(l, v);
     EXPECT_EQ(rt::ds_list_size(l), 4);
     EXPECT_EQ(rt::ds_list_find_value(l, 2), 15);
     EXPECT_EQ(rt::ds_list_find_value(l, 4), 0);
     EXPECT_EQ(rt::ds_list_find_value(l, -1), 0);
-    EXPECT_EQ(rt::ds_list_find_index(l, 8), 1);
-    EXPECT_EQ(rt::ds_list_find_index(l, 8 + 1e-12), 1); // engine tolerance
-    EXPECT_EQ(rt::ds_list_find_index(l, 16), -1);
-    rt::ds_list_delete(l, 1);
-    EXPECT_EQ(rt::ds_list_size(l), 3);
-    EXPECT_EQ(rt::ds_list_find_value(l, 1), 15);
-    EXPECT_EQ(rt::ds_list_find_index(l, 8), 2);
-    rt::ds_list_delete(l, 3);
-    rt::ds_list_delete(l, -1);
-    EXPECT_EQ(rt::ds_list_size(l), 3);
-    rt::ds_list_clear(l);
-    EXPECT_EQ(rt::ds_list_size(l), 0);
     EXPECT_TRUE(rt::ds_list_exists(l));
 }
 
@@ -159,8 +147,7 @@ TEST_F(Ds, DestroyedHandlesAreInertAndNotReused) {
     for (int h : {l, -1, 999}) {
         rt::ds_list_add(h, 1);
         EXPECT_EQ(rt::ds_list_size(h), 0);
-        EXPECT_EQ(rt::ds_list_find_index(h, 1), -1);
-        rt::ds_list_delete(h, 0);
+        EXPECT_EQ(rt::ds_list_find_value(h, 0), 0);
         rt::ds_list_destroy(h);
     }
     EXPECT_EQ(rt::ds_grid_count(), 0);

@@ -77,36 +77,19 @@ TEST(LengthDir, ExactAxesNeverGiveNegativeZero) {
     EXPECT_FALSE(std::signbit(rt::lengthdir_x(-10, 90)));
 }
 
-TEST(Maths, RoundIsBankers) {
-    const std::vector<std::pair<double, double>> cases = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0},     {1.5, 2},
-        {2.4, 2}, {2.6, 3}, {-2.6, -3}, {-0.4, 0},  {1e17, 1e17}, {0.49999999999999994, 0}};
-    for (auto [in, out] : cases) EXPECT_EQ(rt::round_bankers(in), out) << in;
-}
-
-TEST(Maths, ModAndDivFollowTheDividend) {
-    EXPECT_EQ(rt::gml_mod(7, 2), 1);
-    EXPECT_EQ(rt::gml_mod(-7, 2), -1);
-    EXPECT_EQ(rt::gml_mod(5.5, 2), 1.5);
-    EXPECT_EQ(rt::gml_mod(7, -2), 1);
-    EXPECT_EQ(rt::gml_div(7, 2), 3);
-    EXPECT_EQ(rt::gml_div(-7, 2), -3);
-    EXPECT_EQ(rt::gml_div(7.5, 2.5), 3);
-    EXPECT_FALSE(std::signbit(rt::gml_div(-1, 2)));
+TEST(Maths, WholeDivisionCutsTowardZero) {
+    EXPECT_EQ(rt::div_whole(7, 2), 3);
+    EXPECT_EQ(rt::div_whole(-7, 2), -3);
+    EXPECT_EQ(rt::div_whole(7.5, 2.5), 3);
+    EXPECT_FALSE(std::signbit(rt::div_whole(-1, 2)));
     // by zero the game keeps running on 0 instead of NaN
-    EXPECT_EQ(rt::gml_mod(3, 0), 0);
-    EXPECT_EQ(rt::gml_div(3, 0), 0);
+    EXPECT_EQ(rt::div_whole(3, 0), 0);
 }
 
-TEST(Maths, ClampSignFrac) {
+TEST(Maths, ClampAndDistance) {
     EXPECT_EQ(rt::clamp(5, 0, 3), 3);
     EXPECT_EQ(rt::clamp(-1, 0, 3), 0);
     EXPECT_EQ(rt::clamp(2, 0, 3), 2);
-    EXPECT_EQ(rt::sign(-0.2), -1);
-    EXPECT_EQ(rt::sign(0), 0);
-    EXPECT_EQ(rt::sign(7), 1);
-    EXPECT_DOUBLE_EQ(rt::frac(-2.25), -0.25);
-    EXPECT_DOUBLE_EQ(rt::frac(3.75), 0.75);
     EXPECT_DOUBLE_EQ(rt::point_distance(1, 1, 4, 5), 5);
 }
 

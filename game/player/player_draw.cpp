@@ -20,8 +20,8 @@ void scr_draw_player(rt::Instance& self) {
 
     // Planting preview: the cell under the pointer, green when a seed can go there.
     if (rt::req(p.heldItem, 1)) {
-        const double cx = rt::gml_div(rt::mouse_x(), 32) * 32;
-        const double cy = rt::gml_div(rt::mouse_y(), 32) * 32;
+        const double cx = rt::div_whole(rt::mouse_x(), 32) * 32;
+        const double cy = rt::div_whole(rt::mouse_y(), 32) * 32;
         rt::draw_set_colour(scr_check_plantable(p) ? rt::c_green : rt::c_red);
         rt::draw_rectangle(cx, cy, cx + 32, cy + 32, true);
         rt::draw_set_alpha(0.5);

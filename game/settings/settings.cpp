@@ -119,5 +119,3 @@ void settings_save_if_changed() {
                      error.c_str());
     }
 }
-
-const Settings& settings_current() { return st().saved; }

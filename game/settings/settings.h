@@ -25,5 +25,3 @@ void settings_load_and_apply();
 // Run every step: writes the file when a volume, full screen or the scale mode changed since the
 // last look (not under --input or --autoplay). A failed write warns once and the game goes on.
 void settings_save_if_changed();
-// What the game holds now as the player's settings (for tests).
-const Settings& settings_current();

@@ -34,6 +34,4 @@ void Limiter::process(float* stereo, int frames) {
     }
 }
 
-float Limiter::gain() const { return gain_for(envelope_); }
-
 } // namespace rt

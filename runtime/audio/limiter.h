@@ -14,7 +14,6 @@ class Limiter {
     // Limits interleaved stereo frames in place; the two channels share one gain, so the image holds.
     void process(float* stereo, int frames);
     void reset() { envelope_ = 0; }
-    float gain() const; // the gain applied to the last frame (1 while below the knee)
 
   private:
     float envelope_ = 0; // peak level, jumping up at once and easing down over about 100 ms

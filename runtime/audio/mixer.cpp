@@ -356,12 +356,6 @@ int audio_sound_count() {
     return int(m.sounds.size());
 }
 
-const std::string& audio_sound_name(int sound) {
-    Mixer& m = mixer();
-    std::lock_guard lock(m.mutex);
-    return is_sound(m, sound) ? m.sounds[size_t(sound)].name : kNoName;
-}
-
 int audio_sound_index(const std::string& name) {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
@@ -511,7 +505,6 @@ static void set_paused(int id, bool pause) {
     for (auto& v : m.voices)
         if (v->playing() && (is_sound(m, id) ? v->sound == id : v->handle == id)) v->paused = pause;
 }
-void audio_pause_sound(int id) { set_paused(id, true); }
 void audio_resume_sound(int id) { set_paused(id, false); }
 
 static void set_all_paused(bool pause) {

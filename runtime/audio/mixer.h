@@ -22,7 +22,6 @@ inline constexpr int kFirstSoundHandle = 300000; // playing-sound handles, disjo
 // when a file is missing or malformed.
 bool audio_load_sounds(const std::string& dir, const std::vector<std::string>& names, std::string& error);
 int audio_sound_count();
-const std::string& audio_sound_name(int sound);
 int audio_sound_index(const std::string& name); // -1 if unknown
 
 // Output. With `device` the SDL audio device is opened (failure: one warning line, silent run);
@@ -46,7 +45,6 @@ bool audio_is_playing(int id);
 void audio_stop_all();
 // A paused voice stays where it is, still counted as playing, until resumed; sounds started later
 // play as usual.
-void audio_pause_sound(int id);
 void audio_resume_sound(int id);
 void audio_pause_all();
 void audio_resume_all();

@@ -199,25 +199,6 @@ double ds_list_find_value(int l, int pos) {
     return (*p)[static_cast<std::size_t>(pos)];
 }
 
-// Values match within the engine's comparison tolerance, like every other comparison in the game.
-int ds_list_find_index(int l, double v) {
-    const auto* p = list(l);
-    if (!p) return -1;
-    for (std::size_t i = 0; i < p->size(); ++i)
-        if (req((*p)[i], v)) return static_cast<int>(i);
-    return -1;
-}
-
-void ds_list_delete(int l, int pos) {
-    auto* p = list(l);
-    if (!p || pos < 0 || static_cast<std::size_t>(pos) >= p->size()) return;
-    p->erase(p->begin() + pos);
-}
-
-void ds_list_clear(int l) {
-    if (auto* p = list(l)) p->clear();
-}
-
 int ds_grid_count() { return store().liveGrids; }
 int ds_list_count() { return store().liveLists; }
 

@@ -24,9 +24,6 @@ bool ds_list_exists(int list);
 void ds_list_add(int list, double v);
 int ds_list_size(int list);
 double ds_list_find_value(int list, int pos); // past the end: 0
-int ds_list_find_index(int list, double v);   // -1 when absent
-void ds_list_delete(int list, int pos);
-void ds_list_clear(int list);
 
 // Live handle counts, for leak checks.
 int ds_grid_count();

@@ -202,28 +202,8 @@ double lengthdir_x(double len, double dir) { return snap(len * turn_of(dir * kDe
 double lengthdir_y(double len, double dir) { return snap(-len * turn_of(dir * kDegToRad).s); }
 
 double clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
-double sign(double v) { return v > 0 ? 1.0 : (v < 0 ? -1.0 : 0.0); }
-double frac(double v) { return v - std::trunc(v); }
-
-double round_bankers(double v) {
-    const double lo = std::floor(v);
-    const double diff = v - lo;
-    if (diff > 0.5) return lo + 1;
-    if (diff < 0.5) return lo;
-    return std::fmod(lo, 2.0) == 0 ? lo : lo + 1;
-}
-
 // Division by zero would stop the game; it yields 0 and one warning instead.
-double gml_mod(double a, double b) {
-    static bool warned = false;
-    if (b == 0) {
-        warn_once(warned, "mod");
-        return 0;
-    }
-    return std::fmod(a, b);
-}
-
-double gml_div(double a, double b) {
+double div_whole(double a, double b) {
     static bool warned = false;
     if (b == 0) {
         warn_once(warned, "div");

@@ -35,10 +35,6 @@ double point_direction(double x1, double y1, double x2, double y2); // degrees i
 double lengthdir_x(double len, double dir);
 double lengthdir_y(double len, double dir);
 double clamp(double v, double lo, double hi);
-double sign(double v);
-double frac(double v);
-double round_bankers(double v);     // the runtime's round(): halves go to the even neighbour
-double gml_mod(double a, double b); // remainder with the sign of the dividend
-double gml_div(double a, double b); // truncating integer quotient
+double div_whole(double a, double b); // the whole quotient, cut toward zero (0, with a warning, by zero)
 
 } // namespace rt

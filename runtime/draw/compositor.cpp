@@ -164,14 +164,6 @@ void comp_finish_submitted() {
     finish_composing();
 }
 
-void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p) {
-    comp_flush();
-    std::uint32_t* buf = scratch(std::size_t(n));
-    std::memcpy(buf, src, std::size_t(n) * 4);
-    ready_run(buf, n, p);
-    blend(dst, buf, n, p.add);
-}
-
 void comp_forget_images() {
     comp_flush();
     forget_kept();

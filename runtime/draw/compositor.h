@@ -44,8 +44,6 @@ void comp_blit(const Canvas& c, const Image& img, SrcRect src, const Placement& 
 void comp_fill_rect(const Canvas& c, int x, int y, int w, int h, Paint p);
 void comp_line(const Canvas& c, int x1, int y1, int x2, int y2, Paint p);
 
-// The blend of one run of straight source texels over a run of canvas pixels.
-void comp_blend_row(std::uint32_t* dst, const std::uint32_t* src, int n, Paint p);
 // Drops every ready copy kept of images (when the images themselves go).
 void comp_forget_images();
 // Big draws may wait to be done together; this finishes them. Call before reading the canvas.

@@ -290,40 +290,6 @@ inline __attribute__((always_inline)) void gather_rows(std::uint32_t* __restrict
     for (; i < n; ++i) out[i] = trace1(sdx + i * icos, sdy + i * isin, m);
 }
 
-inline __attribute__((always_inline)) int skip_full_rows(const std::uint32_t* d, int from, int to,
-                                                         std::uint32_t mask) {
-    const u32x4 m = {mask, mask, mask, mask};
-    int x = from;
-    for (; x + 8 <= to; x += 8) {
-        u32x4 a, b;
-        std::memcpy(&a, d + x, sizeof a);
-        std::memcpy(&b, d + x + 4, sizeof b);
-        const u32x4 full = ((a & m) == m) & ((b & m) == m);
-        std::uint64_t w[2];
-        std::memcpy(w, &full, sizeof w);
-        if ((w[0] & w[1]) != ~0ull) break;
-    }
-    while (x < to && (d[x] & mask) == mask) ++x;
-    return x;
-}
-
-inline __attribute__((always_inline)) int skip_open_rows(const std::uint32_t* d, int from, int to,
-                                                         std::uint32_t mask) {
-    const u32x4 m = {mask, mask, mask, mask};
-    int x = from;
-    for (; x + 8 <= to; x += 8) {
-        u32x4 a, b;
-        std::memcpy(&a, d + x, sizeof a);
-        std::memcpy(&b, d + x + 4, sizeof b);
-        const u32x4 full = ((a & m) == m) | ((b & m) == m);
-        std::uint64_t w[2];
-        std::memcpy(w, &full, sizeof w);
-        if ((w[0] | w[1]) != 0) break;
-    }
-    while (x < to && (d[x] & mask) != mask) ++x;
-    return x;
-}
-
 struct Rows {
     void (*ready_run)(std::uint32_t*, int, Paint);
     void (*blend_over)(std::uint32_t*, const std::uint32_t*, int);
@@ -331,8 +297,6 @@ struct Rows {
     void (*gather_turned)(std::uint32_t*, int, int, int, int, int, const TurnedMap&);
     void (*trace_over)(std::uint32_t*, int, int, int, int, int, int, int, const TurnedMap&);
     void (*trace_add)(std::uint32_t*, int, int, int, int, int, int, int, const TurnedMap&, std::uint32_t);
-    int (*skip_full)(const std::uint32_t*, int, int, std::uint32_t);
-    int (*skip_open)(const std::uint32_t*, int, int, std::uint32_t);
 };
 
 // The entry points of one build of the kernels, compiled for the instruction set TARGET names
@@ -357,14 +321,7 @@ struct Rows {
                           int isin, const TurnedMap& m, std::uint32_t lit) {                                 \
         trace_blend<true>(row, x0, x1, width, sdx, sdy, icos, isin, m, lit);                                 \
     }                                                                                                        \
-    TARGET int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask) {                     \
-        return skip_full_rows(d, from, to, mask);                                                            \
-    }                                                                                                        \
-    TARGET int skip_open(const std::uint32_t* d, int from, int to, std::uint32_t mask) {                     \
-        return skip_open_rows(d, from, to, mask);                                                            \
-    }                                                                                                        \
-    constexpr Rows rows{ready_run,  blend_over, blend_add, gather_turned,                                    \
-                        trace_over, trace_add,  skip_full, skip_open};
+    constexpr Rows rows{ready_run, blend_over, blend_add, gather_turned, trace_over, trace_add};
 
 namespace portable {
 NA_ROW_BUILD()
@@ -405,12 +362,6 @@ void trace_over(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy,
 void trace_add(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos, int isin,
                const TurnedMap& m, std::uint32_t lit) {
     active->trace_add(row, x0, x1, width, sdx, sdy, icos, isin, m, lit);
-}
-int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask) {
-    return active->skip_full(d, from, to, mask);
-}
-int skip_open(const std::uint32_t* d, int from, int to, std::uint32_t mask) {
-    return active->skip_open(d, from, to, mask);
 }
 
 } // namespace rt::kernel

@@ -41,10 +41,6 @@ void trace_over(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy,
                 const TurnedMap& m);
 void trace_add(std::uint32_t* row, int x0, int x1, int width, int sdx, int sdy, int icos, int isin,
                const TurnedMap& m, std::uint32_t lit);
-// From `from`, the first pixel before `to` whose bits in `mask` are not all set (skip_full) or are
-// all set (skip_open); `to` when there is none.
-int skip_full(const std::uint32_t* d, int from, int to, std::uint32_t mask);
-int skip_open(const std::uint32_t* d, int from, int to, std::uint32_t mask);
 inline void blend(std::uint32_t* dst, const std::uint32_t* ready, int n, bool add) {
     add ? blend_add(dst, ready, n) : blend_over(dst, ready, n);
 }

@@ -1,6 +1,6 @@
 // The draw layer's state and frame: opening the frame every step is composed into, the global
 // draw state, sprites from the pages, and images made in code. With no frame, or with output off,
-// every call still runs its bookkeeping and is counted, but touches no pixel.
+// every call still runs its bookkeeping, but touches no pixel.
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +145,6 @@ void draw_begin_frame() {
 void draw_set_output(bool on) { drawer().output = on; }
 bool draw_get_output() { return drawer().output; }
 bool draw_output() { return drawer().output || drawer().log_on; }
-long long draw_call_count() { return drawer().calls; }
 void draw_log_enable(bool on) { drawer().log_on = on; }
 const std::string& draw_log() { return drawer().log; }
 void draw_log_clear() { drawer().log.clear(); }
@@ -158,12 +157,10 @@ void draw_set_font(int font) { drawer().state.font = font; }
 void draw_set_halign(int h) { drawer().state.halign = h; }
 void draw_set_valign(int v) { drawer().state.valign = v; }
 void gpu_set_blendmode(int mode) { drawer().state.blend = mode; }
-void draw_set_circle_precision(int p) { drawer().state.circle_precision = std::clamp(p / 4 * 4, 4, 64); }
 
 void draw_sprite_raw(int spr, int frame, double x, double y, double xs, double ys, double angle,
                      Colour colour, double alpha) {
     Drawer& s = drawer();
-    ++s.calls;
     if (!s.output && !s.log_on) return; // nothing would show: no need to find the frame
     if (spr < 0 || spr >= sprite_count()) return;
     const Sprite& sp = sprite_get(spr);
@@ -188,7 +185,6 @@ int texture_create(int w, int h, const std::uint32_t* rgba) {
 void draw_texture_centred(int tex, double x, double y, double xs, double ys, double angle, Colour colour,
                           double alpha, bool additive) {
     Drawer& s = drawer();
-    ++s.calls;
     if (tex < 0 || tex >= int(s.code_textures.size()) || !s.painting()) return;
     const Image& img = s.code_textures[std::size_t(tex)];
     draw_image(img, {0, 0, img.w, img.h}, img.w / 2.0, img.h / 2.0, std::floor(x), std::floor(y), xs, ys,
@@ -207,7 +203,6 @@ void draw_keep_frame() {
 
 void draw_kept_frame(double dim) {
     Drawer& s = drawer();
-    ++s.calls;
     draw_log_line("kept_frame");
     const Canvas& c = s.canvas;
     if (!s.painting() || s.kept_frame.size() != std::size_t(c.w) * std::size_t(c.h)) return;

@@ -1,7 +1,7 @@
 // Drawing with the runtime's global draw state (colour, alpha, font, alignment, blend mode), which
 // stays as the last drawer left it. Every frame is composed in software into one frame in memory,
 // the view's size; the window shows it and screenshots save it. Without an open frame, calls are
-// counted and otherwise ignored.
+// ignored.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +33,7 @@ inline constexpr int kFrameW = 960, kFrameH = 512; // the frame every step is co
 // The sized form makes a canvas of another size (the contact sheet).
 bool draw_open_frame(std::string& error);
 bool draw_open_frame(std::string& error, int w, int h);
-// Frees the frame and every image; draw calls only count again.
+// Frees the frame and every image; draw calls are ignored again.
 void draw_close();
 // The frame as composed so far: ARGB8888 words, `pitch` bytes a row. Null while none is open.
 const SDL_Surface* draw_frame();
@@ -53,7 +53,6 @@ bool draw_get_output(); // the switch itself, as set
 // Whether draw calls show anywhere (in the frame or in the log): work done only for pixels may be
 // skipped when they do not.
 bool draw_output();
-long long draw_call_count();
 // Optional log of every draw call ("sprite spr_crate 0 320 75", ...), for tests.
 void draw_log_enable(bool on);
 const std::string& draw_log();
@@ -68,16 +67,12 @@ void draw_set_font(int font);
 void draw_set_halign(int h);
 void draw_set_valign(int v);
 void gpu_set_blendmode(int mode);
-void draw_set_circle_precision(int p);
 
 void draw_sprite_raw(int spr, int frame, double x, double y, double xscale, double yscale, double angle,
                      Colour colour, double alpha);
 
 void draw_text(double x, double y, const std::string& text);
 void draw_text_ext(double x, double y, const std::string& text, double sep, double w);
-void draw_text_transformed(double x, double y, const std::string& text, double xs, double ys, double angle);
-double string_width(const std::string& text);
-double string_height(const std::string& text);
 double string_width_ext(const std::string& text, double sep, double w);
 double string_height_ext(const std::string& text, double sep, double w);
 

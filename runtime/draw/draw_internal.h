@@ -28,7 +28,6 @@ struct Drawer {
     std::unordered_map<std::string, Image> text_cache;
     std::vector<std::uint32_t> kept_frame; // the frame shown under the pause screen
     double view_x = 0, view_y = 0;         // the view's corner in the room, taken off every draw
-    long long calls = 0;
     bool output = true;
     bool log_on = false;
     std::string log;

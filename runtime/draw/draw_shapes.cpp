@@ -43,7 +43,6 @@ void log_shape(const char* what, double a, double b, double c, double d, bool ou
 
 void draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {
     Drawer& s = drawer();
-    ++s.calls;
     if (s.log_on) log_shape("rect", x1, y1, x2, y2, outline);
     if (!s.painting()) return;
     if (x1 > x2) std::swap(x1, x2);
@@ -64,7 +63,6 @@ void draw_rectangle(double x1, double y1, double x2, double y2, bool outline) {
 
 void draw_roundrect_ext(double x1, double y1, double x2, double y2, double rx, double ry, bool outline) {
     Drawer& s = drawer();
-    ++s.calls;
     if (s.log_on) log_shape("roundrect", x1, y1, x2, y2, outline);
     if (!s.painting()) return;
     if (x1 > x2) std::swap(x1, x2);
@@ -92,7 +90,6 @@ void draw_roundrect(double x1, double y1, double x2, double y2, bool outline) {
 
 void draw_circle(double x, double y, double r, bool outline) {
     Drawer& s = drawer();
-    ++s.calls;
     if (s.log_on) log_shape("circle", x, y, r, 0, outline);
     if (!s.painting() || r <= 0) return;
     int prec = s.state.circle_precision;
@@ -124,7 +121,6 @@ void draw_circle(double x, double y, double r, bool outline) {
 
 void draw_line(double x1, double y1, double x2, double y2) {
     Drawer& s = drawer();
-    ++s.calls;
     if (!s.painting()) return;
     comp_line(s.canvas, int(float(x1 - view_x())), int(float(y1 - view_y())), int(float(x2 - view_x())),
               int(float(y2 - view_y())), state_paint());

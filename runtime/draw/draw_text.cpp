@@ -82,7 +82,6 @@ void draw_lines(double x, double y, const std::vector<std::string>& lines, doubl
     double total = lines.size() * lh;
     double top = s.state.valign == fa_middle ? -total / 2 : s.state.valign == fa_bottom ? -total : 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        ++s.calls;
         draw_log_line("text " + std::to_string(int(std::floor(x))) + " " +
                       std::to_string(int(std::floor(y))) + " " + lines[i]);
         if (!s.painting()) continue;
@@ -98,11 +97,7 @@ void draw_lines(double x, double y, const std::vector<std::string>& lines, doubl
 }
 
 // With output off and no log, text needs no line breaking at all.
-bool text_skipped() {
-    if (drawer().output || drawer().log_on) return false;
-    ++drawer().calls;
-    return true;
-}
+bool text_skipped() { return !drawer().output && !drawer().log_on; }
 
 } // namespace
 
@@ -112,12 +107,6 @@ void draw_text(double x, double y, const std::string& text) {
 void draw_text_ext(double x, double y, const std::string& text, double sep, double w) {
     if (!text_skipped()) draw_lines(x, y, wrap_lines(text, w), sep, 1, 1, 0);
 }
-void draw_text_transformed(double x, double y, const std::string& text, double xs, double ys, double angle) {
-    if (!text_skipped()) draw_lines(x, y, split_lines(text), -1, xs, ys, angle);
-}
-
-double string_width(const std::string& text) { return string_width_ext(text, -1, -1); }
-double string_height(const std::string& text) { return string_height_ext(text, -1, -1); }
 double string_width_ext(const std::string& text, double, double w) {
     int widest = 0;
     for (const auto& l : wrap_lines(text, w))

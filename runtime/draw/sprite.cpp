@@ -115,9 +115,6 @@ int sprite_find(const std::string& name) {
     auto it = bank().index.find(name);
     return it == bank().index.end() ? -1 : it->second;
 }
-int sprite_get_number(int spr) {
-    return spr >= 0 && spr < sprite_count() ? int(sprite_get(spr).frames.size()) : 0;
-}
 const std::vector<std::string>& sprite_pages() { return bank().pages; }
 
 } // namespace rt

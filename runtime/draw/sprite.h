@@ -34,8 +34,7 @@ int sprite_count();
 const Sprite& sprite_get(int spr);
 // The sprite, or null for an index that names none (the cheap form for per-step queries).
 const Sprite* sprite_ptr(int spr);
-int sprite_find(const std::string& name); // -1 if unknown
-int sprite_get_number(int spr);
+int sprite_find(const std::string& name);       // -1 if unknown
 const std::vector<std::string>& sprite_pages(); // page files, absolute paths
 
 } // namespace rt

@@ -38,7 +38,7 @@ struct Input {
     std::array<bool, kKeyCount> raw{}, held{}, pressed{}, released{}, cleared{};
     std::array<bool, kKeyCount> went_down{}, went_up{}; // edges seen since the last step
     std::array<bool, 6> mreal{}, mvirt{};
-    std::array<bool, 6> mraw{}, mheld{}, mpressed{}, mreleased{}, mcleared{}, mdown{}, mup{};
+    std::array<bool, 6> mraw{}, mheld{}, mpressed{}, mcleared{}, mdown{};
     double mx = 0, my = 0; // the mouse, in view coordinates
     double px = 0, py = 0; // the pointer the controller places
     PointerDevice device = PointerDevice::Mouse;
@@ -102,7 +102,7 @@ void update_button(std::size_t b) {
     Input& s = in();
     bool now = s.mreal[b] || s.mvirt[b];
     if (now == s.mraw[b]) return;
-    (now ? s.mdown : s.mup)[b] = true;
+    if (now) s.mdown[b] = true;
     s.mraw[b] = now;
 }
 
@@ -205,10 +205,9 @@ void input_begin_step() {
     }
     for (std::size_t b = 1; b < 6; ++b) {
         s.mpressed[b] = s.mdown[b];
-        s.mreleased[b] = s.mup[b] && !s.mcleared[b];
         if (s.mdown[b]) s.mcleared[b] = false;
         s.mheld[b] = (s.mraw[b] || s.mdown[b]) && !s.mcleared[b];
-        s.mdown[b] = s.mup[b] = false;
+        s.mdown[b] = false;
     }
     // Any key / any button.
     if (keys) {
@@ -239,13 +238,9 @@ bool mouse_check_button_pressed(int b) {
     if (b == mb_any) return any_button(in().mpressed);
     return button_ok(b) && in().mpressed[std::size_t(b)];
 }
-bool mouse_check_button_released(int b) {
-    if (b == mb_any) return any_button(in().mreleased);
-    return button_ok(b) && in().mreleased[std::size_t(b)];
-}
 void mouse_clear(int b) {
     auto clear = [](std::size_t i) {
-        in().mheld[i] = in().mpressed[i] = in().mreleased[i] = false;
+        in().mheld[i] = in().mpressed[i] = false;
         in().mcleared[i] = true;
     };
     if (b == mb_any) {

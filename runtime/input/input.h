@@ -55,7 +55,6 @@ bool keyboard_check_released(int key);
 void keyboard_clear(int key);
 bool mouse_check_button(int b);
 bool mouse_check_button_pressed(int b);
-bool mouse_check_button_released(int b);
 void mouse_clear(int b);
 double input_mouse_x();
 double input_mouse_y();

@@ -20,8 +20,6 @@ void room_goto_next() {
 }
 void room_restart() { room_goto(world().current); }
 void game_end() { world().end_requested = true; }
-bool room_change_pending() { return world().pending_room >= 0; }
-int room_pending_target() { return world().pending_room; }
 bool game_end_requested() { return world().end_requested; }
 void world_redirect_first_change(int r) { world().redirect = r; }
 

@@ -27,12 +27,6 @@ void rooms_set(std::vector<RoomDef> defs) {
 
 int room_count() { return int(world().rooms.size()); }
 const RoomDef& room_def(int r) { return world().rooms.at(std::size_t(r)); }
-int room_find(const std::string& name) {
-    const auto& rs = world().rooms;
-    for (std::size_t i = 0; i < rs.size(); ++i)
-        if (rs[i].name == name) return int(i);
-    return -1;
-}
 
 bool room_parse(const std::string& text, const std::string& file, RoomDef& out, std::string& error) {
     std::istringstream in(text);

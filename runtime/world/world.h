@@ -45,7 +45,6 @@ bool room_parse(const std::string& text, const std::string& file, RoomDef& out, 
 void rooms_set(std::vector<RoomDef> defs); // tests build rooms in code
 int room_count();
 const RoomDef& room_def(int r);
-int room_find(const std::string& name);
 
 // Room built-ins.
 int room();
@@ -62,8 +61,6 @@ void room_goto(int r);
 void room_goto_next();
 void room_restart();
 void game_end();
-bool room_change_pending();
-int room_pending_target(); // -1 when none
 bool game_end_requested();
 // The first room change away from room 0 goes to `r` instead (start-up straight into a room).
 void world_redirect_first_change(int r);

@@ -88,16 +88,4 @@ Rgba ramp(const std::vector<Rgba>& cols, double t, int x, int y) {
     return (t - i) > bayer(x, y) ? cols[size_t(i) + 1] : cols[size_t(i)];
 }
 
-Rgba nearest_db32(Rgba c) {
-    Rgba best;
-    double bd = 1e30;
-    for (const Rgba& p : db32()) {
-        double dr = c.r - p.r, dg = c.g - p.g, db = c.b - p.b;
-        double d = 2 * dr * dr + 4 * dg * dg + 3 * db * db;
-        if (d < bd) bd = d, best = p;
-    }
-    best.a = c.a;
-    return best;
-}
-
 } // namespace atlas

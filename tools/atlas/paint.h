@@ -32,7 +32,5 @@ double hash01(int x, int y, int seed);
 double noise(double x, double y, double scale, int seed);
 // Picks from a ramp of colours at level t in [0, 1], dithered between neighbouring steps.
 Rgba ramp(const std::vector<Rgba>& cols, double t, int x, int y);
-// The DB32 colour nearest to c (by weighted RGB distance).
-Rgba nearest_db32(Rgba c);
 
 } // namespace atlas
