@@ -5,6 +5,7 @@
 #include "audio/limiter.h"
 #include "audio/ogg.h"
 #include "audio/wav.h"
+#include "base/files.h"
 
 #include <SDL.h>
 
@@ -125,7 +126,7 @@ bool refill(Voice& v, const Sound& s) {
     v.chunk_frames = 0;
     if (want <= 0) return false;
     if (s.source == Source::Wav) {
-        if (!v.file && !v.unreadable) v.file.reset(std::fopen(s.path.c_str(), "rb"));
+        if (!v.file && !v.unreadable) v.file.reset(file_open(s.path, "rb"));
         v.unreadable = !v.file;
         if (v.file && std::fseek(v.file.get(), long(s.info.data_offset + v.pos * ch * 2), SEEK_SET) == 0)
             v.chunk_frames = int64_t(std::fread(v.chunk.data(), size_t(2 * ch), size_t(want), v.file.get()));
@@ -307,7 +308,7 @@ namespace {
 bool load_sound(const std::string& dir, const std::string& name, Sound& s, std::string& error) {
     s.name = name;
     s.path = dir + "/" + name + ".ogg";
-    if (std::FILE* probe = std::fopen(s.path.c_str(), "rb")) {
+    if (std::FILE* probe = file_open(s.path, "rb")) {
         std::fclose(probe);
         ogg::Info oi;
         if (!ogg::read_info(s.path, oi, error)) return false;
@@ -326,7 +327,7 @@ bool load_sound(const std::string& dir, const std::string& name, Sound& s, std::
         return false;
     }
     if (s.source != Source::Memory) return true;
-    File f(std::fopen(s.path.c_str(), "rb"), std::fclose);
+    File f(file_open(s.path, "rb"), std::fclose);
     s.pcm.resize(size_t(s.info.frames * s.info.channels));
     const bool ok = f && std::fseek(f.get(), long(s.info.data_offset), SEEK_SET) == 0 &&
                     std::fread(s.pcm.data(), 2, s.pcm.size(), f.get()) == s.pcm.size();

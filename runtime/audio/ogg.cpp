@@ -7,7 +7,10 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
+
+#include "base/files.h"
 
 namespace rt::ogg {
 namespace {
@@ -26,6 +29,25 @@ int64_t frame_tag(const char* comment, int length, const char* key) {
     return ec == std::errc() && end == comment + length ? v : -2;
 }
 
+// Opened here rather than by libvorbisfile, whose own file calls would miss non-ASCII names on
+// Windows. A file that opens as Vorbis is the decoder's from then on (ov_clear closes it).
+int open_vorbis(const std::string& path, OggVorbis_File& vf) {
+    std::FILE* f = file_open(path, "rb");
+    if (!f) return OV_EREAD;
+    static const ov_callbacks kStdio = {[](void* to, size_t size, size_t n, void* file) {
+                                            return std::fread(to, size, n, static_cast<std::FILE*>(file));
+                                        },
+                                        [](void* file, ogg_int64_t at, int whence) {
+                                            return std::fseek(static_cast<std::FILE*>(file), long(at),
+                                                              whence);
+                                        },
+                                        [](void* file) { return std::fclose(static_cast<std::FILE*>(file)); },
+                                        [](void* file) { return std::ftell(static_cast<std::FILE*>(file)); }};
+    const int opened = ov_open_callbacks(f, &vf, nullptr, 0, kStdio);
+    if (opened != 0) std::fclose(f);
+    return opened;
+}
+
 } // namespace
 
 struct Decoder::File {
@@ -38,7 +60,7 @@ struct Decoder::File {
 
 bool read_info(const std::string& path, Info& info, std::string& error) {
     OggVorbis_File vf;
-    const int opened = ov_fopen(path.c_str(), &vf);
+    const int opened = open_vorbis(path, vf);
     if (opened == OV_FALSE || opened == OV_EREAD) { // the file itself would not open
         errno = errno ? errno : ENOENT;
         return fail(error, path, std::string("cannot open (") + std::strerror(errno) + ")");
@@ -84,7 +106,7 @@ Decoder::~Decoder() = default;
 
 bool Decoder::open(const std::string& path) {
     file_ = std::make_unique<File>();
-    file_->open = ov_fopen(path.c_str(), &file_->vf) == 0;
+    file_->open = open_vorbis(path, file_->vf) == 0;
     if (!file_->open) file_.reset();
     position_ = 0;
     return file_ != nullptr;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/files.h"
+
 namespace rt::wav {
 namespace {
 
@@ -25,7 +27,7 @@ bool fail(std::string& error, const std::string& path, const std::string& why) {
 } // namespace
 
 bool read_info(const std::string& path, Info& info, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = file_open(path, "rb");
     if (!f) return fail(error, path, std::string("cannot open (") + std::strerror(errno) + ")");
     std::fseek(f, 0, SEEK_END);
     const int64_t size = std::ftell(f);
@@ -95,7 +97,7 @@ void Writer::fail(int err) {
 bool Writer::open(const std::string& path, int channels, int rate) {
     finish();
     path_ = path, error_.clear();
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = file_open(path, "wb");
     if (!file_) {
         fail(errno);
         return false;
@@ -147,7 +149,7 @@ bool Writer::finish() {
     file_ = nullptr;
     if (cut) {
         std::error_code ec; // best effort: the header already tells the frames kept
-        std::filesystem::resize_file(path_, std::uintmax_t(44 + bytes), ec);
+        std::filesystem::resize_file(utf8_path(path_), std::uintmax_t(44 + bytes), ec);
     }
     return error_.empty();
 }

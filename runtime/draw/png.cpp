@@ -4,14 +4,26 @@
 #include <png.h>
 
 #include <bit>
+#include <cerrno>
 #include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "base/files.h"
 
 namespace rt {
 
 bool png_read(const std::string& path, Image& out, std::string& error) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    // Opened here rather than by libpng, whose own file calls would miss non-ASCII names on Windows.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(file_open(path, "rb"), std::fclose);
+    if (!file) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!png_image_begin_read_from_stdio(&image, file.get())) {
         error = image.message;
         return false;
     }

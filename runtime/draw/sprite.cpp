@@ -6,6 +6,8 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "base/files.h"
+
 namespace rt {
 namespace {
 
@@ -37,12 +39,12 @@ bool parse_mask(const std::string& s, Sprite& spr) {
 } // namespace
 
 bool sprites_load(const std::string& manifest, const std::vector<std::string>& names, std::string& error) {
-    std::ifstream f(manifest);
+    std::ifstream f(utf8_path(manifest));
     if (!f) {
         error = "cannot read sprite manifest " + manifest;
         return false;
     }
-    std::filesystem::path base = std::filesystem::path(manifest).parent_path();
+    std::filesystem::path base = utf8_path(manifest).parent_path();
     std::unordered_map<std::string, Sprite> found;
     std::vector<std::string> pages;
     std::string line;
@@ -60,8 +62,8 @@ bool sprites_load(const std::string& manifest, const std::vector<std::string>& n
         if (word == "page") {
             std::string file;
             if (!(ls >> file)) return fail("expected `page FILE`");
-            pages.push_back((base / file).string());
-            if (!std::filesystem::exists(pages.back()))
+            pages.push_back(path_utf8(base / utf8_path(file)));
+            if (!std::filesystem::exists(utf8_path(pages.back())))
                 return fail("page image " + pages.back() + " is missing");
         } else if (word == "sprite") {
             Sprite s;

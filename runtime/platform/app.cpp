@@ -33,6 +33,7 @@
 #include "platform/pacing.h"
 #include "platform/screenshot.h"
 #include "platform/sound_drivers.h"
+#include "platform/system.h"
 #include "platform/userfiles.h"
 #include "platform/window.h"
 #include "world/particles.h"
@@ -84,8 +85,8 @@ std::optional<Run>& run() {
 // Messages quote file contents, names and arguments, so bytes that are not printable are escaped;
 // `advice`, the game's own words, follows on a line of its own.
 void say(const std::string& message, const char* advice = nullptr) {
-    std::fprintf(stderr, "nightacre: %s\n", printable(message).c_str());
-    if (advice) std::fprintf(stderr, "%s\n", advice);
+    sys_say("nightacre: " + printable(message));
+    if (advice) sys_say(advice);
 }
 
 // What went to standard output reached it; a failed write is said (`--help >/dev/full`), so that it
@@ -136,6 +137,7 @@ void app_feed(const InputEvent& e) {
 }
 
 bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
+    sys_start(argc, argv);
     App& a = app();
     Run& r = run().emplace();
     r.game = std::move(game);
@@ -207,7 +209,7 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
     // The drawing threads and the game's own never outnumber the CPUs the game may use.
     bands_set_cpus(usable_cpus());
     if (SDL_Init(0) != 0) {
-        std::fprintf(stderr, "nightacre: cannot start SDL: %s\n", SDL_GetError());
+        say(std::string("cannot start SDL: ") + SDL_GetError());
         return done(1);
     }
     // A mode named on the command line holds for this run; the saved setting is applied only
@@ -368,14 +370,14 @@ int app_finish() {
 
 int app_main(int argc, char** argv, GameDef game) {
     int status = 0;
-    if (!app_start(argc, argv, std::move(game), status)) return status;
+    if (!app_start(argc, argv, std::move(game), status)) return sys_stop(status, app().options.headless);
     for (;;) {
         double wait = 0;
         const AppTick tick = app_tick(wait);
         if (tick == AppTick::Ended) break;
         if (tick == AppTick::Waiting) pacer_sleep(wait);
     }
-    return app_finish();
+    return sys_stop(app_finish(), app().options.headless);
 }
 
 } // namespace rt

@@ -44,4 +44,15 @@ extern const char* const kUserFolderName;
 // CPU seconds this process has used, on all its threads.
 double sys_cpu_seconds();
 
+// First thing the program does. On Windows: the command line again as UTF-8 (argv arrives in the
+// system's code page), C files opened by UTF-8 name, and messages sent to the console the program
+// was started from, if any (the game is a windowed program with no console of its own).
+void sys_start(int& argc, char**& argv);
+// A message for the player, one line, on standard error; on Windows also kept for a message box
+// when the program has nowhere to print (started from Explorer or a shortcut).
+void sys_say(const std::string& line);
+// The end of the program with `status`: a failed run that could print nowhere shows what it said in
+// a message box, unless it ran headless, where nobody would be there to close it.
+int sys_stop(int status, bool headless);
+
 } // namespace rt

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/files.h"
 #include "draw/sprite.h"
 #include "world/world.h"
 #include "world/world_internal.h"
@@ -99,7 +100,7 @@ bool rooms_load(const std::string& dir, const std::vector<std::string>& names, s
     std::vector<RoomDef> defs;
     for (const auto& name : names) {
         std::string path = dir + "/" + name + ".room";
-        std::ifstream f(path);
+        std::ifstream f(utf8_path(path));
         if (!f) {
             error = "cannot read room file " + path;
             return false;

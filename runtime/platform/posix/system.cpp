@@ -90,4 +90,8 @@ double sys_cpu_seconds() {
     return s(u.ru_utime) + s(u.ru_stime);
 }
 
+void sys_start(int&, char**&) {}
+void sys_say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+int sys_stop(int status, bool) { return status; }
+
 } // namespace rt
