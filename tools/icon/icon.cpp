@@ -84,7 +84,8 @@ std::string ico(const std::vector<int>& sizes) {
                 img += char(c.b), img += char(c.g), img += char(c.r), img += char(c.a);
             }
         img.append(std::size_t((size + 31) / 32 * 4 * size), '\0');
-        head += char(size >= 256 ? 0 : size), head += char(size >= 256 ? 0 : size), head += '\0', head += '\0';
+        head += char(size >= 256 ? 0 : size), head += char(size >= 256 ? 0 : size), head += '\0',
+            head += '\0';
         put16(head, 1), put16(head, 32), put32(head, unsigned(img.size())), put32(head, offset);
         offset += unsigned(img.size());
         images += img;
