@@ -23,156 +23,62 @@
 #include "platform/userfiles.h"
 #include "platform/window.h"
 #include "run_command.h"
+#include "user_files_fixture.h"
 #include "world/world.h"
 
 namespace fs = std::filesystem;
+using userfiles_test::count;
+using userfiles_test::slurp;
+using userfiles_test::UserFiles;
 
 namespace {
 
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
-
-TEST(SettingsFile, ReadsWhatItWritesAndRefusesWhatItCannotTake) {
-    Settings s;
-    s.volumeMusic = 0.75 + 0.05 + 0.05; // the menu's steps do not land on round numbers
-    s.volumeSFX = 0;
-    s.fullscreen = false;
-    s.scale = rt::ScaleMode::Integer;
-    Settings back;
-    std::string why;
-    ASSERT_TRUE(settings_parse(settings_format(s), back, why)) << why;
-    EXPECT_EQ(back.volumeMusic, s.volumeMusic);
-    EXPECT_EQ(back.volumeSFX, 0);
-    EXPECT_FALSE(back.fullscreen);
-    EXPECT_EQ(back.scale, rt::ScaleMode::Integer);
-
+TEST(SettingsFile, GoodLinesCountAndBadOnesAreRefused) {
     struct Case {
         const char* text;
         bool ok;
-        double music; // when ok
+        double music; // what the good lines give
     } cases[] = {
         {"", true, 0.75},
         {"# only a comment\n\n", true, 0.75},
         {"music_volume = 1.25\n", true, 1.25},
         {"  music_volume=0\r\nnew_key_of_a_later_version = 3\n", true, 0},
-        {"music_volume = 1.3\n", false, 0},
-        {"music_volume = -0.1\n", false, 0},
-        {"music_volume = loud\n", false, 0},
-        {"music_volume = nan\n", false, 0},
-        {"music_volume = 0.5 0.6\n", false, 0},
-        {"fullscreen = maybe\n", false, 0},
-        {"scale = blurry\n", false, 0},
-        {"music_volume 0.5\n", false, 0},
-        {"= 0.5\n", false, 0},
-        {"\xff\xfe\x01garbage", false, 0},
+        {"music_volume = 1.3\n", false, 0.75},
+        {"music_volume = -0.1\n", false, 0.75},
+        {"music_volume = loud\n", false, 0.75},
+        {"music_volume = nan\n", false, 0.75},
+        {"music_volume = 0.5 0.6\n", false, 0.75},
+        {"fullscreen = maybe\nmusic_volume = 0.4\n", false, 0.4},
+        {"scale = blurry\n", false, 0.75},
+        {"music_volume 0.5\n", false, 0.75},
+        {"= 0.5\n", false, 0.75},
+        {"music_volume = 0.2\nfoo\n", false, 0.2},
+        {"\xff\xfe\x01garbage", false, 0.75},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Settings out;
         out.volumeMusic = 99;
-        bool ok = settings_parse(c.text, out, why);
-        EXPECT_EQ(ok, c.ok);
-        EXPECT_EQ(out.volumeMusic, ok ? c.music : 99) << "a broken file changes nothing";
+        std::string why;
+        EXPECT_EQ(settings_parse(c.text, out, why), c.ok) << why;
+        EXPECT_EQ(out.volumeMusic, c.music);
     }
 }
 
-TEST(BestResultsFile, ReadsWhatItWritesAndRefusesWhatItCannotTake) {
-    BestResults b{4, 1234.5}, back;
+TEST(BestResultsFile, GoodLinesCountAndBadOnesAreRefused) {
+    BestResults back;
     std::string why;
-    ASSERT_TRUE(best_results_parse(best_results_format(b), back, why)) << why;
+    ASSERT_TRUE(best_results_parse("furthest_day = 4\nbest_paycheck = 1234.5\n", back, why)) << why;
     EXPECT_EQ(back.furthestDay, 4);
     EXPECT_EQ(back.bestPaycheck, 1234.5);
     for (const char* bad : {"furthest_day = 7\n", "furthest_day = 2.5\n", "furthest_day = -1\n",
-                            "best_paycheck = lots\n", "best_paycheck\n"}) {
+                            "best_paycheck = lots\n", "best_paycheck\n", "1e12\n"}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(best_results_parse(bad, back, why));
+        EXPECT_FALSE(best_results_parse(std::string("best_paycheck = 7\n") + bad, back, why));
+        EXPECT_NE(why.find("line 2"), std::string::npos) << why;
+        EXPECT_EQ(back.bestPaycheck, 7) << "the good line above it still counts";
     }
 }
-
-// The whole game in-process, with its own settings and data folders.
-class UserFiles : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        std::string err;
-        static rt::GameDef game = nightacre_game();
-        rt::audio_open(false, "");
-        ASSERT_TRUE(rt::engine_load(game, NA_TEST_DATA_DIR, err)) << err;
-    }
-    void SetUp() override {
-        dir = fs::path(testing::TempDir()) / ("na_userfiles_" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        config = dir / "config" / "nightacre" / "settings.ini";
-        data = dir / "data" / "nightacre" / "best.ini";
-        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-        rt::userfiles_set_writable(true);
-    }
-    void TearDown() override {
-        if (running) rt::engine_end();
-        rt::userfiles_set_writable(false);
-        fs::remove_all(dir);
-    }
-    // Starts a run and steps into the menu; returns what the game printed to stderr meanwhile.
-    std::string begin() {
-        global = Globals{};
-        rt::force_seed(true, 5);
-        testing::internal::CaptureStderr();
-        rt::engine_begin();
-        running = true;
-        step();
-        return testing::internal::GetCapturedStderr();
-    }
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            rt::audio_step();
-            rt::engine_step();
-        }
-    }
-    // Clicks the first plus or minus button (the music's) as a player would.
-    template <class T> void click_first() {
-        rt::Box b{};
-        bool found = false;
-        rt::with<T>([&](T& i) {
-            if (!found) found = rt::instance_bbox(i, b);
-        });
-        ASSERT_TRUE(found);
-        rt::input_mouse_move((b.l + b.r) / 2, (b.t + b.b) / 2);
-        rt::input_mouse_down(rt::mb_left);
-        step();
-        rt::input_mouse_up(rt::mb_left);
-        step();
-    }
-    // Clicks the button that says `text`.
-    void click_button(const std::string& text) {
-        rt::Box b{};
-        bool found = false;
-        rt::with<obj_button>([&](obj_button& i) {
-            if (!found && i.buttonText == text) found = rt::instance_bbox(i, b);
-        });
-        ASSERT_TRUE(found) << text;
-        rt::input_mouse_move((b.l + b.r) / 2, (b.t + b.b) / 2);
-        rt::input_mouse_down(rt::mb_left);
-        step();
-        rt::input_mouse_up(rt::mb_left);
-        step();
-    }
-    void write(const fs::path& p, const std::string& text) {
-        fs::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
-    fs::path dir, config, data;
-    bool running = false;
-};
 
 TEST_F(UserFiles, AMissingFileGivesTheDefaultsAndAChangeWritesIt) {
     EXPECT_EQ(begin(), "");
@@ -195,6 +101,23 @@ TEST_F(UserFiles, AMissingFileGivesTheDefaultsAndAChangeWritesIt) {
     EXPECT_DOUBLE_EQ(global.volumeMusic, 0.8);
 }
 
+// The menu's steps do not land on round numbers (0.75 - 5 x 0.05 is 0.49999999999999983); the file
+// holds them as the steps they are, while the game plays on with its own arithmetic.
+TEST_F(UserFiles, VolumesAreWrittenInTheirStepsAndPlayOnUnrounded) {
+    begin();
+    for (int i = 0; i < 5; ++i) click_first<obj_button_plus>();
+    double sfx = 0.75;
+    for (int i = 0; i < 5; ++i) sfx = rt::clamp(sfx - 0.05, 0, 1.25);
+    ASSERT_NE(sfx, 0.5) << "the case must be one whose arithmetic misses the step";
+    global.volumeSFX = sfx; // as five presses of the effects' minus leave it
+    step();
+    const std::string text = slurp(config);
+    EXPECT_NE(text.find("\nmusic_volume = 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\neffects_volume = 0.5\n"), std::string::npos) << text;
+    EXPECT_EQ(global.volumeSFX, sfx) << "only the file is rounded";
+    EXPECT_NE(global.volumeMusic, 1.0) << "0.75 + 5 x 0.05 is not 1 in play either";
+}
+
 TEST_F(UserFiles, TheSavedSettingsAreReadAtStart) {
     write(config, "music_volume = 0.3\neffects_volume = 1.1\nfullscreen = no\nscale = integer\n");
     EXPECT_EQ(begin(), "");
@@ -204,25 +127,10 @@ TEST_F(UserFiles, TheSavedSettingsAreReadAtStart) {
     EXPECT_EQ(rt::window_get_scale_mode(), rt::ScaleMode::Integer);
 }
 
-TEST_F(UserFiles, ABrokenFileWarnsOnceGivesTheDefaultsAndIsReplacedAtTheNextChange) {
-    write(config, "music_volume = 0.3\nthis line is not a setting\n");
-    std::string said = begin();
-    EXPECT_EQ(count(said, "warning"), 1) << said;
-    EXPECT_NE(said.find(config.string()), std::string::npos) << said;
-    EXPECT_EQ(global.volumeMusic, 0.75);
-    step(10);
-    EXPECT_NE(slurp(config).find("not a setting"), std::string::npos) << "kept until something changes";
-    click_first<obj_button_minus>();
-    Settings saved;
-    std::string why;
-    EXPECT_TRUE(settings_parse(slurp(config), saved, why)) << why;
-    EXPECT_DOUBLE_EQ(saved.volumeMusic, 0.7);
-}
-
 TEST_F(UserFiles, AnUnwritableFolderWarnsOnceAndTheGameGoesOn) {
-    // The settings folder would have to be made inside a file.
+    // The settings folder would have to be made inside a file, which turned up after the start.
+    EXPECT_EQ(begin(), "");
     write(dir / "config", "a file where the folder should be");
-    begin();
     testing::internal::CaptureStderr();
     click_first<obj_button_plus>();
     click_first<obj_button_plus>();
@@ -291,18 +199,6 @@ TEST_F(UserFiles, BestResultsKeepTheBestOfEachAndShowOnTheMenu) {
     EXPECT_NE(drawn.find("Best: Day 3, paycheck $800"), std::string::npos) << drawn;
     best_results_record(6, 900);
     EXPECT_EQ(best_results_text(), "Best: all five nights survived, paycheck $900");
-}
-
-TEST_F(UserFiles, ABrokenBestResultsFileWarnsOnceAndIsReplacedAtTheNextGame) {
-    write(data, "furthest_day = yesterday\n");
-    std::string said = begin();
-    EXPECT_EQ(count(said, "warning"), 1) << said;
-    EXPECT_EQ(best_results_text(), "");
-    best_results_record(2, 40);
-    BestResults saved;
-    std::string why;
-    EXPECT_TRUE(best_results_parse(slurp(data), saved, why)) << why;
-    EXPECT_EQ(saved.furthestDay, 2);
 }
 
 // Through the binary: the command line's own choices for one run are not saved.

@@ -1,17 +1,65 @@
-// best.ini: the furthest day and the best paycheck, read at start and written when beaten.
+// best.ini: one table of keys, each read, written and kept at the better of two, read at start and
+// saved when beaten.
 #include "game/flow/best_results.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstdio>
 
+#include "base/key_values.h"
+#include "base/number_text.h"
 #include "base/strings.h"
-#include "platform/userfiles.h"
+#include "platform/player_file.h"
 
 namespace {
 
+// One key of the file: its text read into the results (false for a value it cannot take), the results
+// written as its text, and the better of two results kept in the first.
+struct Key {
+    const char* name;
+    bool (*read)(const std::string& text, BestResults& b);
+    std::string (*write)(const BestResults& b);
+    void (*keep_better)(BestResults& mine, const BestResults& theirs);
+};
+
+template <double BestResults::*field> std::string write_number(const BestResults& b) {
+    return rt::exact_number(b.*field);
+}
+template <double BestResults::*field> void keep_larger(BestResults& mine, const BestResults& theirs) {
+    mine.*field = std::max(mine.*field, theirs.*field);
+}
+
+const std::array<Key, 2> kKeys = {{
+    {"furthest_day",
+     [](const std::string& t, BestResults& b) {
+         double d = 0;
+         if (!rt::read_number_in(t, 0, 6, d) || d != std::floor(d)) return false;
+         return b.furthestDay = d, true;
+     },
+     write_number<&BestResults::furthestDay>, keep_larger<&BestResults::furthestDay>},
+    {"best_paycheck",
+     [](const std::string& t, BestResults& b) { return rt::read_number_in(t, 0, 1e12, b.bestPaycheck); },
+     write_number<&BestResults::bestPaycheck>, keep_larger<&BestResults::bestPaycheck>},
+}};
+
+const Key* key_named(const std::string& name) {
+    for (const Key& k : kKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+bool takes(const std::string& key, const std::string& value) {
+    BestResults scratch;
+    const Key* k = key_named(key);
+    return !k || k->read(value, scratch);
+}
+
+const rt::PlayerFile::Format kFormat = {"best results", "# Nightacre's best results, kept by the game.\n",
+                                        takes};
+
 struct State {
+    rt::PlayerFile file;
     BestResults best;
-    bool write_warned = false;
 };
 
 State& st() {
@@ -19,68 +67,61 @@ State& st() {
     return s;
 }
 
-std::string path() { return rt::userfile_path(rt::UserDir::Data, "best.ini"); }
+// Takes in whatever the file holds that is better than what this run knows.
+void keep_better_of_file(State& s) {
+    for (const auto& [key, value] : s.file.values())
+        if (const Key* k = key_named(key)) {
+            BestResults theirs = s.best;
+            if (k->read(value, theirs)) k->keep_better(s.best, theirs);
+        }
+}
 
 } // namespace
 
 bool best_results_parse(const std::string& text, BestResults& out, std::string& why) {
-    rt::KeyValues kv;
     BestResults b;
-    if (!rt::parse_key_values(text, kv, why)) return false;
-    for (const auto& [key, value] : kv) {
-        bool ok = true;
-        if (key == "furthest_day")
-            ok = rt::read_number_in(value, 0, 6, b.furthestDay) && b.furthestDay == std::floor(b.furthestDay);
-        else if (key == "best_paycheck")
-            ok = rt::read_number_in(value, 0, 1e12, b.bestPaycheck);
-        if (!ok) {
-            why = key + " = " + value + " is not a value it can take";
-            return false;
-        }
+    bool ok = true;
+    for (const rt::KeyLine& l : rt::read_key_lines(text)) {
+        const Key* k = l.kind == rt::KeyLine::Pair ? key_named(l.key) : nullptr;
+        const bool bad = l.kind == rt::KeyLine::Bad || (k && !k->read(l.value, b));
+        if (bad && ok) why = "line " + std::to_string(l.number) + ": `" + l.text + "`";
+        ok &= !bad;
     }
     out = b;
-    return true;
-}
-
-std::string best_results_format(const BestResults& b) {
-    std::string out = "# Nightacre's best results, kept by the game.\n";
-    out += "furthest_day = " + rt::exact_number(b.furthestDay) + "\n";
-    out += "best_paycheck = " + rt::exact_number(b.bestPaycheck) + "\n";
-    return out;
+    return ok;
 }
 
 void best_results_load() {
     State& s = st();
-    s = State{};
-    const std::string file = path();
-    std::string text, why;
-    bool missing = true;
-    if (!file.empty() && rt::userfile_read(file, text, missing)) {
-        if (!best_results_parse(text, s.best, why))
-            std::fprintf(
-                stderr,
-                "nightacre: warning: %s is broken (%s); the best results start again, and the file is "
-                "replaced at the next game\n",
-                file.c_str(), why.c_str());
-    } else if (!file.empty() && !missing) {
-        std::fprintf(stderr, "nightacre: warning: cannot read %s; the best results are not shown\n",
-                     file.c_str());
-    }
+    s.best = BestResults{};
+    s.file.load(rt::UserDir::Data, "best.ini", kFormat);
+    keep_better_of_file(s);
 }
 
 void best_results_record(double day, double money) {
     State& s = st();
     if (!rt::userfiles_writable()) return; // a replay or a demo is nobody's best
-    bool better = false;
-    if (day > s.best.furthestDay) s.best.furthestDay = day, better = true;
-    if (money > s.best.bestPaycheck) s.best.bestPaycheck = money, better = true;
-    if (!better) return;
-    const std::string file = path();
-    std::string error = "no folder for it (neither XDG_DATA_HOME nor HOME is set)";
-    if ((file.empty() || !rt::userfile_write(file, best_results_format(s.best), error)) && !s.write_warned) {
-        s.write_warned = true;
-        std::fprintf(stderr, "nightacre: warning: the best results cannot be saved (%s)\n", error.c_str());
+    BestResults game;
+    game.furthestDay = day, game.bestPaycheck = money;
+    rt::KeyValues changes;
+    for (const Key& k : kKeys) {
+        BestResults better = s.best;
+        k.keep_better(better, game);
+        if (k.write(better) != k.write(s.best)) changes.emplace_back(k.name, k.write(better));
+        s.best = better;
     }
+    // Another game may have done better meanwhile: the file keeps the better of each.
+    s.file.save(changes, [&](const std::string& key, const std::string* in_file, const std::string& ours) {
+        const Key* k = key_named(key);
+        BestResults mine = s.best;
+        if (k && in_file) {
+            BestResults theirs = mine;
+            k->read(*in_file, theirs);
+            k->keep_better(mine, theirs);
+        }
+        return k ? k->write(mine) : ours;
+    });
+    keep_better_of_file(s);
 }
 
 const BestResults& best_results() { return st().best; }

@@ -10,12 +10,14 @@ struct BestResults {
     double bestPaycheck = 0;
 };
 
+// A best-results file's text read into `out` (from nothing recorded): every good line counts. False,
+// with the first bad line, when a line is not `key = value` or holds a value out of its range.
 bool best_results_parse(const std::string& text, BestResults& out, std::string& why);
-std::string best_results_format(const BestResults& b);
 
-// Reads the file (nothing recorded when it is missing; one warning when it is broken).
+// Reads the file (nothing recorded when it is missing; one warning naming each line it cannot take).
 void best_results_load();
-// A game ended on `day` with `money`: kept (and saved) where it beats the best so far.
+// A game ended on `day` with `money`: kept (and saved) where it beats the best so far. Saving keeps
+// the best of this run and of what the file holds then (another game may have run meanwhile).
 void best_results_record(double day, double money);
 const BestResults& best_results();
 // The menu's line, empty while nothing is recorded.

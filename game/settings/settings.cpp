@@ -1,35 +1,82 @@
-// settings.ini: parsed and written as plain `key = value` lines, applied at start and saved on change.
+// settings.ini: one table of keys, each read into and written from the settings, applied at start and
+// saved key by key when the player changes one.
 #include "game/settings/settings.h"
 
-#include <cstdio>
+#include <array>
 
+#include "base/key_values.h"
+#include "base/number_text.h"
 #include "draw/view_scale.h"
 #include "game/flow/globals.h"
 #include "platform/options.h"
-#include "platform/userfiles.h"
+#include "platform/player_file.h"
 #include "platform/window.h"
 
 namespace {
 
 constexpr double kVolumeMax = 1.25; // as the menu's plus button stops
+constexpr int kVolumeSteps = 20;    // the menu moves a volume by 0.05
 
-struct State {
-    Settings saved; // what the file holds (or will hold at the next change)
-    Settings seen;  // the values as last looked at, to notice a change
-    bool write_warned = false;
+// One key of the file: its text read into the settings (false for a value it cannot take), and the
+// settings written as its text. A key changed when its text did.
+struct Key {
+    const char* name;
+    bool (*read)(const std::string& text, Settings& s);
+    std::string (*write)(const Settings& s);
 };
-
-State& st() {
-    static State s;
-    return s;
-}
-
-std::string path() { return rt::userfile_path(rt::UserDir::Config, "settings.ini"); }
 
 bool read_bool(const std::string& v, bool& out) {
     if (v == "yes" || v == "true" || v == "on" || v == "1") return out = true, true;
     if (v == "no" || v == "false" || v == "off" || v == "0") return out = false, true;
     return false;
+}
+
+// Volumes are stored in the menu's steps (0.85, never 0.8500000000000001); the value in play keeps
+// its own arithmetic.
+template <double Settings::*volume> bool read_volume(const std::string& t, Settings& s) {
+    return rt::read_number_in(t, 0, kVolumeMax, s.*volume);
+}
+template <double Settings::*volume> std::string write_volume(const Settings& s) {
+    return rt::number_in_steps(s.*volume, kVolumeSteps);
+}
+
+const std::array<Key, 4> kKeys = {{
+    {"music_volume", read_volume<&Settings::volumeMusic>, write_volume<&Settings::volumeMusic>},
+    {"effects_volume", read_volume<&Settings::volumeSFX>, write_volume<&Settings::volumeSFX>},
+    {"fullscreen", [](const std::string& t, Settings& s) { return read_bool(t, s.fullscreen); },
+     [](const Settings& s) { return std::string(s.fullscreen ? "yes" : "no"); }},
+    {"scale", [](const std::string& t, Settings& s) { return rt::scale_mode_from_name(t, s.scale); },
+     [](const Settings& s) { return std::string(rt::scale_mode_name(s.scale)); }},
+}};
+
+const Key* key_named(const std::string& name) {
+    for (const Key& k : kKeys)
+        if (name == k.name) return &k;
+    return nullptr;
+}
+
+bool takes(const std::string& key, const std::string& value) {
+    Settings scratch;
+    const Key* k = key_named(key);
+    return !k || k->read(value, scratch);
+}
+
+const rt::PlayerFile::Format kFormat = {
+    "settings",
+    "# Nightacre's settings, written by the game whenever you change them.\n"
+    "# Volumes go from 0 to 1.25; scale is sharp or integer.\n",
+    takes,
+};
+
+struct State {
+    rt::PlayerFile file;
+    Settings saved; // what the file holds as far as this run knows
+    Settings seen;  // the values as last looked at, to notice a change
+};
+
+State& st() {
+    static State s;
+    return s;
 }
 
 Settings current() {
@@ -44,54 +91,24 @@ Settings current() {
 } // namespace
 
 bool settings_parse(const std::string& text, Settings& out, std::string& why) {
-    rt::KeyValues kv;
     Settings s;
-    if (!rt::parse_key_values(text, kv, why)) return false;
-    for (const auto& [key, value] : kv) {
-        bool ok = true;
-        if (key == "music_volume")
-            ok = rt::read_number_in(value, 0, kVolumeMax, s.volumeMusic);
-        else if (key == "effects_volume")
-            ok = rt::read_number_in(value, 0, kVolumeMax, s.volumeSFX);
-        else if (key == "fullscreen")
-            ok = read_bool(value, s.fullscreen);
-        else if (key == "scale")
-            ok = rt::scale_mode_from_name(value, s.scale);
-        if (!ok) {
-            why = key + " = " + value + " is not a value it can take";
-            return false;
-        }
+    bool ok = true;
+    for (const rt::KeyLine& l : rt::read_key_lines(text)) {
+        const Key* k = l.kind == rt::KeyLine::Pair ? key_named(l.key) : nullptr;
+        const bool bad = l.kind == rt::KeyLine::Bad || (k && !k->read(l.value, s));
+        if (bad && ok) why = "line " + std::to_string(l.number) + ": `" + l.text + "`";
+        ok &= !bad;
     }
     out = s;
-    return true;
-}
-
-std::string settings_format(const Settings& s) {
-    std::string out = "# Nightacre's settings, written by the game whenever you change them.\n"
-                      "# Volumes go from 0 to 1.25; scale is sharp or integer.\n";
-    out += "music_volume = " + rt::exact_number(s.volumeMusic) + "\n";
-    out += "effects_volume = " + rt::exact_number(s.volumeSFX) + "\n";
-    out += std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no") + "\n";
-    out += std::string("scale = ") + rt::scale_mode_name(s.scale) + "\n";
-    return out;
+    return ok;
 }
 
 void settings_load_and_apply() {
     State& s = st();
-    s = State{};
-    const std::string file = path();
-    std::string text, why;
-    bool missing = true;
-    if (!file.empty() && rt::userfile_read(file, text, missing)) {
-        if (!settings_parse(text, s.saved, why))
-            std::fprintf(stderr,
-                         "nightacre: warning: %s is broken (%s); using the default settings, and the file "
-                         "is replaced at the next change\n",
-                         file.c_str(), why.c_str());
-    } else if (!file.empty() && !missing) {
-        std::fprintf(stderr, "nightacre: warning: cannot read %s; using the default settings\n",
-                     file.c_str());
-    }
+    s.file.load(rt::UserDir::Config, "settings.ini", kFormat);
+    s.saved = Settings{};
+    for (const auto& [key, value] : s.file.values())
+        if (const Key* k = key_named(key)) k->read(value, s.saved);
     global.volumeMusic = s.saved.volumeMusic;
     global.volumeSFX = s.saved.volumeSFX;
     rt::window_set_fullscreen(s.saved.fullscreen);
@@ -102,20 +119,14 @@ void settings_load_and_apply() {
 void settings_save_if_changed() {
     State& s = st();
     const Settings now = current();
-    bool changed = false;
+    if (now == s.seen) return; // every step, so the keys' texts are made only on a change
     // Only what the player changed is taken: --windowed or --scale for this run stays out of it.
-    if (now.volumeMusic != s.seen.volumeMusic) s.saved.volumeMusic = now.volumeMusic, changed = true;
-    if (now.volumeSFX != s.seen.volumeSFX) s.saved.volumeSFX = now.volumeSFX, changed = true;
-    if (now.fullscreen != s.seen.fullscreen) s.saved.fullscreen = now.fullscreen, changed = true;
-    if (now.scale != s.seen.scale) s.saved.scale = now.scale, changed = true;
+    rt::KeyValues changes;
+    for (const Key& k : kKeys)
+        if (k.write(now) != k.write(s.seen)) {
+            changes.emplace_back(k.name, k.write(now));
+            k.read(changes.back().second, s.saved);
+        }
     s.seen = now;
-    if (!changed || !rt::userfiles_writable()) return;
-    const std::string file = path();
-    std::string error = "no folder for it (neither XDG_CONFIG_HOME nor HOME is set)";
-    if ((file.empty() || !rt::userfile_write(file, settings_format(s.saved), error)) && !s.write_warned) {
-        s.write_warned = true;
-        std::fprintf(stderr,
-                     "nightacre: warning: the settings cannot be saved (%s); they hold for this run\n",
-                     error.c_str());
-    }
+    if (!changes.empty()) s.file.save(changes);
 }

@@ -12,16 +12,18 @@ struct Settings {
     double volumeSFX = 0.75;
     bool fullscreen = true;
     rt::ScaleMode scale = rt::ScaleMode::Sharp;
+    bool operator==(const Settings&) const = default;
 };
 
-// The file's text and back. Parsing fails (with the reason) on a line that is not `key = value` or a
-// value out of its range; unknown keys are skipped, keys left out keep their defaults.
+// A settings file's text read into `out` (from the defaults): every good line counts. False, with
+// the first bad line and why, when a line is not `key = value` or holds a value out of its range;
+// unknown keys are skipped.
 bool settings_parse(const std::string& text, Settings& out, std::string& why);
-std::string settings_format(const Settings& s);
 
-// Reads the file (the defaults when it is missing; the defaults and one warning when it is broken)
-// and applies it: volumes, full screen, and the scale mode unless --scale chose one for this run.
+// Reads the file (the defaults when it is missing; one warning naming each line it cannot take,
+// whose keys keep their defaults) and applies it: volumes, full screen, and the scale mode unless
+// --scale chose one for this run.
 void settings_load_and_apply();
-// Run every step: writes the file when a volume, full screen or the scale mode changed since the
-// last look (not under --input or --autoplay). A failed write warns once and the game goes on.
+// Run every step: saves the keys the player changed since the last look (not under --input or
+// --autoplay), over what the file holds then. A failed save warns once and the game goes on.
 void settings_save_if_changed();

@@ -2,12 +2,12 @@
 #include "input/script.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
+#include "base/number_text.h"
 #include "base/parse_number.h"
 #include "input/input.h"
 
@@ -29,13 +29,6 @@ int button_from_name(const std::string& n) {
     if (n == "right") return mb_right;
     if (n == "middle") return mb_middle;
     return -1;
-}
-
-// The shortest text that reads back as exactly the same double, so a recording replays exactly.
-std::string shortest(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
 }
 
 const char* button_name(int b) { return b == mb_left ? "left" : b == mb_right ? "right" : "middle"; }
@@ -156,7 +149,7 @@ std::string format_input_event(const InputEvent& e) {
         s << "key_up " << key_name(e.a);
         break;
     case InputEvent::MouseMove:
-        s << "mouse_move " << shortest(e.x) << ' ' << shortest(e.y);
+        s << "mouse_move " << exact_number(e.x) << ' ' << exact_number(e.y);
         break;
     case InputEvent::MouseDown:
         s << "mouse_down " << button_name(e.a);

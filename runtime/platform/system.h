@@ -28,6 +28,19 @@ PathKind sys_path_kind(const std::string& path);
 // Whether this process may write the file, or make files in the folder (with errno when not).
 bool sys_may_write(const std::string& path, bool folder);
 
+// The player's own files are read warily. Opens `path` for reading at once: never waiting for a
+// pipe's writer, never taking a terminal as the game's own; -1 with errno set on failure.
+int sys_open_read_now(const std::string& path);
+// What the open file `fd` is and its size in bytes; `what` names anything but a file or a folder for
+// a message ("a pipe", "a device").
+PathKind sys_open_kind(int fd, long long& size, std::string& what);
+// Whether the file's owner has made it read-only. (On Linux root may write anything, so the
+// permissions decide, not an access check.)
+bool sys_read_only(const std::string& path);
+// Gives the new file `fd` the permissions of the file at `like`, if there is one, so a file kept
+// private stays private when it is replaced.
+void sys_keep_permissions(int fd, const std::string& like);
+
 // The running program's own file, as a UTF-8 path; empty when the system cannot say.
 std::string sys_program_path();
 

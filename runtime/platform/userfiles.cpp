@@ -1,17 +1,12 @@
-// The player's files: their folders, whole-file reads, and replacement by write-then-rename.
+// The player's files: their folders, bounded reads of regular files, links followed, and replacement
+// by write-then-rename.
 #include "platform/userfiles.h"
 
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <vector>
 
 #include "base/files.h"
 #include "platform/system.h"
@@ -19,7 +14,11 @@
 namespace rt {
 namespace {
 
+namespace fs = std::filesystem;
+
 bool g_writable = false;
+
+const char* const kTooLarge = "it is larger than 64 KiB";
 
 } // namespace
 
@@ -28,22 +27,65 @@ std::string userfile_path(UserDir dir, const std::string& name) {
     return base.empty() ? "" : path_utf8(utf8_path(base) / kUserFolderName / utf8_path(name));
 }
 
-bool userfile_read(const std::string& path, std::string& out, bool& missing) {
-    std::error_code ec;
-    missing = !std::filesystem::exists(utf8_path(path), ec) && !ec;
-    std::ifstream f(utf8_path(path), std::ios::binary);
-    if (!f) return false;
-    std::stringstream ss;
-    ss << f.rdbuf();
-    if (f.bad()) return false;
-    out = ss.str();
-    return true;
+UserRead userfile_read(const std::string& path, std::string& out, std::string& why) {
+    out.clear();
+    const int fd = sys_open_read_now(path);
+    if (fd < 0) {
+        if (errno == ENOENT) return UserRead::Missing;
+        why = std::strerror(errno);
+        return UserRead::Refused;
+    }
+    long long size = 0;
+    std::string what;
+    const PathKind kind = sys_open_kind(fd, size, what);
+    if (kind == PathKind::Folder) why = "it is a folder";
+    if (kind == PathKind::Other) why = "it is " + what;
+    if (kind == PathKind::Unknown) why = std::strerror(errno);
+    if (kind == PathKind::File && size > (long long)kUserFileMost) why = kTooLarge;
+    // Never more than the limit, even if the file grows while it is read.
+    char buf[4096];
+    while (why.empty() && out.size() <= kUserFileMost) {
+        const auto n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) why = std::strerror(errno);
+        if (n <= 0) break;
+        out.append(buf, std::size_t(n));
+    }
+    if (why.empty() && out.size() > kUserFileMost) why = kTooLarge;
+    ::close(fd);
+    if (why.empty()) return UserRead::Read;
+    out.clear();
+    return UserRead::Refused;
 }
 
-bool userfile_write(const std::string& path, const std::string& text, std::string& error) {
-    namespace fs = std::filesystem;
+std::string userfile_target(const std::string& path) {
+    fs::path p = utf8_path(path);
     std::error_code ec;
-    const fs::path p = utf8_path(path);
+    // As the system does: a chain of more than 40 links is a loop.
+    for (int hops = 0; hops < 40 && fs::is_symlink(p, ec); ++hops) {
+        const fs::path to = fs::read_symlink(p, ec);
+        if (ec) break;
+        p = to.is_absolute() ? to : p.parent_path() / to;
+    }
+    return path_utf8(p.lexically_normal());
+}
+
+std::string userfile_write_problem(const std::string& target) {
+    switch (sys_path_kind(target)) {
+    case PathKind::Folder:
+        return "it is a folder";
+    case PathKind::Other:
+        return "it is not a regular file";
+    case PathKind::File:
+        return sys_read_only(target) ? "it is read-only" : "";
+    default:
+        return "";
+    }
+}
+
+bool userfile_write(const std::string& target, const std::string& text, std::string& error) {
+    std::error_code ec;
+    const fs::path p = utf8_path(target);
     const std::string folder = path_utf8(p.parent_path());
     fs::create_directories(p.parent_path(), ec);
     if (ec) {
@@ -51,16 +93,17 @@ bool userfile_write(const std::string& path, const std::string& text, std::strin
         return false;
     }
     std::string name;
-    int fd = sys_open_new_beside(path, name);
+    int fd = sys_open_new_beside(target, name);
     if (fd < 0) {
         error = "cannot write in " + folder + ": " + std::strerror(errno);
         return false;
     }
+    sys_keep_permissions(fd, target);
     int err = 0;
     const char* data = text.data();
     std::size_t left = text.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
+        const auto n = ::write(fd, data, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             err = n < 0 ? errno : EIO;
@@ -71,56 +114,12 @@ bool userfile_write(const std::string& path, const std::string& text, std::strin
     // On disk before the rename, so the new name never points at a file that is not all there.
     if (!err && !sys_sync(fd)) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
-    if (!err && !sys_replace(name, path)) err = errno;
+    if (!err && !sys_replace(name, target)) err = errno;
     if (err) {
         sys_remove(name);
-        error = "cannot write " + path + ": " + std::strerror(err);
+        error = "cannot write " + target + ": " + std::strerror(err);
         return false;
     }
-    return true;
-}
-
-bool parse_key_values(const std::string& text, KeyValues& out, std::string& why) {
-    std::istringstream in(text);
-    std::string line;
-    int lineno = 0;
-    auto trim = [](std::string v) {
-        const char* ws = " \t\r";
-        v.erase(0, v.find_first_not_of(ws));
-        v.erase(v.find_last_not_of(ws) + 1);
-        return v;
-    };
-    while (std::getline(in, line)) {
-        ++lineno;
-        line = trim(line);
-        if (line.empty() || line[0] == '#') continue;
-        auto eq = line.find('=');
-        std::string key = eq == std::string::npos ? "" : trim(line.substr(0, eq));
-        if (key.empty() || line.size() > 200) {
-            why = "line " + std::to_string(lineno) + " is not `key = value`";
-            return false;
-        }
-        out.emplace_back(key, trim(line.substr(eq + 1)));
-    }
-    return true;
-}
-
-std::string exact_number(double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : "0";
-}
-
-bool read_number(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size() && std::isfinite(out);
-}
-
-bool read_number_in(const std::string& text, double lo, double hi, double& out) {
-    double d = 0;
-    if (!read_number(text, d) || d < lo || d > hi) return false;
-    out = d;
     return true;
 }
 

@@ -68,6 +68,34 @@ bool sys_may_write(const std::string& path, bool folder) {
     return ::access(path.c_str(), folder ? W_OK | X_OK : W_OK) == 0;
 }
 
+int sys_open_read_now(const std::string& path) {
+    return open_retrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+}
+
+PathKind sys_open_kind(int fd, long long& size, std::string& what) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return PathKind::Unknown;
+    size = (long long)st.st_size;
+    if (S_ISREG(st.st_mode)) return PathKind::File;
+    if (S_ISDIR(st.st_mode)) return PathKind::Folder;
+    what = S_ISFIFO(st.st_mode)                         ? "a pipe"
+           : S_ISSOCK(st.st_mode)                       ? "a socket"
+           : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "a device"
+                                                        : "not a regular file";
+    return PathKind::Other;
+}
+
+bool sys_read_only(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+void sys_keep_permissions(int fd, const std::string& like) {
+    struct stat st;
+    if (::stat(like.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
+}
+
 std::string sys_program_path() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

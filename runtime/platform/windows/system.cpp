@@ -99,6 +99,26 @@ bool sys_may_write(const std::string& path, bool folder) {
     return true;
 }
 
+int sys_open_read_now(const std::string& path) { return sys_open_read(path); } // nothing waits here
+
+PathKind sys_open_kind(int fd, long long& size, std::string& what) {
+    struct _stat64 st;
+    if (_fstat64(fd, &st) != 0) return PathKind::Unknown;
+    size = (long long)st.st_size;
+    const unsigned type = st.st_mode & _S_IFMT;
+    if (type == _S_IFREG) return PathKind::File;
+    if (type == _S_IFDIR) return PathKind::Folder;
+    what = type == _S_IFIFO ? "a pipe" : type == _S_IFCHR ? "a device" : "not a regular file";
+    return PathKind::Other;
+}
+
+bool sys_read_only(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+void sys_keep_permissions(int, const std::string&) {} // a new file takes its folder's permissions
+
 std::string sys_program_path() {
     std::wstring name(MAX_PATH, L'\0');
     while (true) {
