@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/band_pool.h"
-#include "platform/cpus.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -195,10 +195,10 @@ TEST(BandPool, ThreadsFitTheCpusTheProcessMayUse) {
             break;
         }
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-    const int cpus_pinned = rt::usable_cpus();
+    const int cpus_pinned = rt::sys_usable_cpus();
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     EXPECT_EQ(cpus_pinned, 1);
-    EXPECT_EQ(rt::usable_cpus(), CPU_COUNT(&all));
+    EXPECT_EQ(rt::sys_usable_cpus(), CPU_COUNT(&all));
 
     for (int cpus : {1, 2, 4}) {
         rt::bands_set_cpus(cpus);
@@ -209,7 +209,7 @@ TEST(BandPool, ThreadsFitTheCpusTheProcessMayUse) {
     }
     rt::bands_set_cpus(1);
     EXPECT_EQ(rt::bands_threads(), 1);
-    rt::bands_set_cpus(rt::usable_cpus());
+    rt::bands_set_cpus(rt::sys_usable_cpus());
 }
 
 } // namespace

@@ -28,7 +28,6 @@
 #include "draw/frame.h"
 #include "draw/sprite.h"
 #include "input/input.h"
-#include "platform/cpus.h"
 #include "platform/outputs.h"
 #include "platform/pacing.h"
 #include "platform/screenshot.h"
@@ -207,7 +206,7 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
     }
 
     // The drawing threads and the game's own never outnumber the CPUs the game may use.
-    bands_set_cpus(usable_cpus());
+    bands_set_cpus(sys_usable_cpus());
     if (SDL_Init(0) != 0) {
         say(std::string("cannot start SDL: ") + SDL_GetError());
         return done(1);

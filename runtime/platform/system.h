@@ -56,6 +56,9 @@ extern const char* const kUserFolderName;
 
 // CPU seconds this process has used, on all its threads.
 double sys_cpu_seconds();
+// The CPUs this process may run on (at least 1): those of its affinity mask where the system keeps
+// one, so a game started under `taskset -c 0` knows it has one; else the machine's.
+int sys_usable_cpus();
 
 // First thing the program does. On Windows: the command line again as UTF-8 (argv arrives in the
 // system's code page), C files opened by UTF-8 name, and messages sent to the console the program

@@ -3,14 +3,19 @@
 #include "platform/system.h"
 
 #include <fcntl.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "platform/userfiles.h"
@@ -121,5 +126,20 @@ double sys_cpu_seconds() {
 void sys_start(int&, char**&) {}
 void sys_say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 int sys_stop(int status, bool) { return status; }
+
+int sys_usable_cpus() {
+#if defined(__linux__)
+    // A set big enough for any machine, as the kernel may count more CPUs than CPU_SETSIZE.
+    constexpr int kMostCpus = 4096;
+    if (cpu_set_t* set = CPU_ALLOC(kMostCpus)) {
+        const std::size_t size = CPU_ALLOC_SIZE(kMostCpus);
+        CPU_ZERO_S(size, set);
+        const int n = sched_getaffinity(0, size, set) == 0 ? CPU_COUNT_S(size, set) : 0;
+        CPU_FREE(set);
+        if (n > 0) return n;
+    }
+#endif
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 } // namespace rt

@@ -150,4 +150,16 @@ double sys_cpu_seconds() {
     return seconds(kernel) + seconds(user);
 }
 
+int sys_usable_cpus() {
+    DWORD_PTR mine = 0, all = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &mine, &all) && mine != 0) {
+        int n = 0;
+        for (; mine; mine &= mine - 1) ++n;
+        return n;
+    }
+    SYSTEM_INFO info;
+    GetSystemInfo(&info);
+    return int(info.dwNumberOfProcessors > 0 ? info.dwNumberOfProcessors : 1);
+}
+
 } // namespace rt
