@@ -56,8 +56,8 @@ class AudioMixer : public testing::Test {
 
     void SetUp() override {
         // ctest runs each test in its own process at the same time: one folder per test.
-        dir =
-            testing::TempDir() + "/na_audio_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        dir = testing::TempDir() + "/na_audio_" + std::to_string(getpid()) + "_" +
+              testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(dir);
         write_wav(dir + "/flat.wav", 1, std::vector<int16_t>(14400, kFlat));
         write_wav(dir + "/loud.wav", 1, std::vector<int16_t>(4800, 30000));

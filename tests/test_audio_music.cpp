@@ -6,6 +6,7 @@
 
 #include <ebur128.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +96,7 @@ TEST(MusicTracks, LoopSeamlesslyAtOneLoudness) {
 
 // Bad music files are refused at loading, naming the file.
 TEST(MusicTracks, BadOggFilesAreRefusedNamingTheFile) {
-    const std::string dir = testing::TempDir() + "/na_audio_badogg";
+    const std::string dir = testing::TempDir() + "/na_audio_badogg_" + std::to_string(getpid());
     fs::create_directories(dir);
     struct Case {
         const char* name;
@@ -130,7 +131,7 @@ TEST(MusicTracks, BadOggFilesAreRefusedNamingTheFile) {
 class LoopedTrack : public testing::Test {
   protected:
     void SetUp() override {
-        dir = testing::TempDir() + "/na_audio_loop_" +
+        dir = testing::TempDir() + "/na_audio_loop_" + std::to_string(getpid()) + "_" +
               testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(dir);
         fs::copy_file(track_path("mus_squarewave"), dir + "/track.ogg", fs::copy_options::overwrite_existing);

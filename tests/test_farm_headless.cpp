@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -107,8 +108,8 @@ TEST(FarmHeadless, ADaysWorkPaysForAPurchase) {
     const int end = s.step + 20;
 
     const auto dir = std::filesystem::path(testing::TempDir());
-    const std::string input = (dir / "na_farm_day.input").string(),
-                      dump = (dir / "na_farm_day.jsonl").string();
+    const std::string run = "na_farm_day_" + std::to_string(getpid());
+    const std::string input = (dir / (run + ".input")).string(), dump = (dir / (run + ".jsonl")).string();
     std::ofstream(input) << s.text();
     const std::string cmd = std::string(NA_GAME_BINARY) + " --headless --seed 1 --room room_farm --input " +
                             input + " --dump " + dump + " --dump-every 50 --frames " + std::to_string(end) +

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -59,7 +60,8 @@ class Screenshots : public ::testing::TestWithParam<Shot> {};
 
 TEST_P(Screenshots, MatchTheReference) {
     const Shot& s = GetParam();
-    fs::path out = fs::path(testing::TempDir()) / (std::string("na_shot_") + s.name + ".png");
+    fs::path out =
+        fs::path(testing::TempDir()) / ("na_shot_" + std::to_string(getpid()) + "_" + s.name + ".png");
     fs::path ref = fs::path(NA_SOURCE_DIR) / "tests" / "reference" / (std::string(s.name) + ".png");
     fs::remove(out);
     std::string cmd = std::string(NA_GAME_BINARY) + " --headless --seed 11 " + s.args + " --screenshot " +
@@ -76,7 +78,8 @@ TEST_P(Screenshots, MatchTheReference) {
     ASSERT_TRUE(fs::exists(ref)) << "no reference " << ref << " (run with NA_UPDATE_REFERENCES=1)";
     RgbaPicture a = read_rgba_png(out), b = read_rgba_png(ref);
     ASSERT_TRUE(a && b) << a.error << b.error;
-    fs::path diff = fs::path(testing::TempDir()) / (std::string("na_shot_") + s.name + "_diff.png");
+    fs::path diff =
+        fs::path(testing::TempDir()) / ("na_shot_" + std::to_string(getpid()) + "_" + s.name + "_diff.png");
     double frac = differing(a, b, 8, diff);
     EXPECT_LT(frac, 0.002) << s.name << ": " << frac * 100 << "% of pixels differ; frame " << out
                            << ", difference " << diff;

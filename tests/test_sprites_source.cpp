@@ -1,6 +1,7 @@
 // The sprite source parser of the atlas tool: what a good source yields, and that every fault is
 // refused with a message naming the sprite, the file and the line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -131,7 +132,7 @@ TEST(SpriteSource, ToolExitsWithTheFaultOnABadFile) {
 #ifndef NA_ATLAS_BINARY
     GTEST_SKIP() << "this build copies another build's data and builds no tools";
 #else
-    std::string path = testing::TempDir() + "bad_sprite.txt";
+    std::string path = testing::TempDir() + "na_bad_sprite_" + std::to_string(getpid()) + ".txt";
     std::ofstream(path)
         << "colour o #222034\nsprite spr_crate 2 1\norigin 0 0\nmask box\nframes 1\nfps 0\nframe\no\n";
     std::string tool = NA_ATLAS_BINARY;
