@@ -93,6 +93,8 @@ TEST_F(CollisionTest, BroadPhaseAgreesWithTheScanWhileThingsMove) {
 TEST_F(CollisionTest, DebugBuildsStopWhenSomethingOutrunsTheGrid) {
 #ifdef NDEBUG
     GTEST_SKIP() << "the grid is held against a scan in debug builds only";
+#elif !GTEST_HAS_DEATH_TEST
+    GTEST_SKIP() << "this platform cannot watch a test process die";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // A hundred boxes apart from each other, so their family keeps a grid.

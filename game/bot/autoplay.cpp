@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/maths.h"
+#include "base/number_text.h"
 #include "game/assets.h"
 #include "game/bot/farm_plan.h"
 #include "game/enemies/enemy_kinds.h"
@@ -251,12 +252,12 @@ void Autoplay::before_step(long long step) {
 }
 
 std::string Autoplay::summary() const {
-    char buf[256];
-    std::snprintf(buf, sizeof buf,
-                  "result=%s day=%g money=%.2f kills=%g fruit_sold=%g purchases=%g steps=%lld",
-                  result_.empty() ? "none" : result_.c_str(), final_day_, final_money_, global.statKills,
-                  global.statFruitSold, global.statPurchases, step_);
-    return buf;
+    // The same digits on every build (printf's "%g" and "%.2f", computed here).
+    return "result=" + (result_.empty() ? std::string("none") : result_) +
+           " day=" + rt::general_text(final_day_, 6) + " money=" + rt::fixed_text(final_money_, 2) +
+           " kills=" + rt::general_text(global.statKills, 6) +
+           " fruit_sold=" + rt::general_text(global.statFruitSold, 6) +
+           " purchases=" + rt::general_text(global.statPurchases, 6) + " steps=" + std::to_string(step_);
 }
 
 void autoplay_install(rt::GameDef& game) {

@@ -2,10 +2,10 @@
 // and muzzle pose, then bounds, jump arc, intent clearing and decays; and the default drawer.
 #include "game/world/par_gameobject.h"
 
-#include <bit>
 #include <cstdint>
 #include <vector>
 
+#include "base/compat.h"
 #include "base/maths.h"
 #include "draw/draw.h"
 #include "game/assets.h"
@@ -60,8 +60,8 @@ struct MuzzleTurn {
 const MuzzleTurn& muzzle_turn(double width, double height) {
     static std::vector<MuzzleTurn> known;
     for (const MuzzleTurn& m : known)
-        if (std::bit_cast<std::uint64_t>(m.width) == std::bit_cast<std::uint64_t>(width) &&
-            std::bit_cast<std::uint64_t>(m.height) == std::bit_cast<std::uint64_t>(height))
+        if (rt::bit_cast<std::uint64_t>(m.width) == rt::bit_cast<std::uint64_t>(width) &&
+            rt::bit_cast<std::uint64_t>(m.height) == rt::bit_cast<std::uint64_t>(height))
             return m;
     if (known.size() >= 32) known.clear(); // offsets that keep changing: measure afresh
     known.push_back(

@@ -2,13 +2,14 @@
 // sequence never depends on the standard library's version) and the runtime's maths conventions.
 #include "base/maths.h"
 
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <utility>
+
+#include "base/compat.h"
 
 namespace rt {
 
@@ -165,7 +166,7 @@ constexpr int kMemoBits = 9;
 inline std::size_t memo_slot(std::uint64_t k) {
     return std::size_t((k * 0x9E3779B97F4A7C15ull) >> (64 - kMemoBits));
 }
-inline std::uint64_t bits_of(double v) { return std::bit_cast<std::uint64_t>(v); }
+inline std::uint64_t bits_of(double v) { return rt::bit_cast<std::uint64_t>(v); }
 
 struct Turn {
     double c, s;

@@ -59,7 +59,7 @@ void begin_list(DrawList& l, const Canvas& c) {
     l.canvas = c;
     l.bands = (c.h + kBandRows - 1) / kBandRows;
     if (l.room.bands_room < l.bands) {
-        l.room.band_draws = std::make_unique_for_overwrite<int[]>(std::size_t(l.bands) * kDrawsMax);
+        l.room.band_draws = make_unique_for_overwrite<int[]>(std::size_t(l.bands) * kDrawsMax);
         l.room.bands_room = l.bands;
     }
     l.band_made.assign(std::size_t(l.bands), 0);

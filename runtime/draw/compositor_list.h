@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "base/compat.h"
 #include "draw/compositor.h"
 #include "draw/compositor_kernels.h"
 
@@ -102,9 +103,9 @@ template <class T, bool fits_only, std::size_t block_items = std::size_t(1) << 2
     std::size_t block = 0, used = 0;
     T* take(std::size_t n) {
         if (n > kBlock)
-            return fits_only ? nullptr : big.emplace_back(std::make_unique_for_overwrite<T[]>(n)).get();
+            return fits_only ? nullptr : big.emplace_back(make_unique_for_overwrite<T[]>(n)).get();
         if (block < blocks.size() && used + n > kBlock) ++block, used = 0;
-        if (block == blocks.size()) blocks.push_back(std::make_unique_for_overwrite<T[]>(kBlock)), used = 0;
+        if (block == blocks.size()) blocks.push_back(make_unique_for_overwrite<T[]>(kBlock)), used = 0;
         T* p = blocks[block].get() + used;
         used += n;
         return p;
@@ -126,7 +127,7 @@ struct ListRoom {
     // Room for kDrawsMax draws, each made in place when it comes (never cleared first: only the
     // places used take memory).
     std::unique_ptr<unsigned char[]> draw_room =
-        std::make_unique_for_overwrite<unsigned char[]>(kDrawsMax * sizeof(Draw));
+        make_unique_for_overwrite<unsigned char[]>(kDrawsMax * sizeof(Draw));
     Draw* draws() const { return std::launder(reinterpret_cast<Draw*>(draw_room.get())); }
     Blocks<Turn, false, 4096> turns; // turned blits' own parts
     Blocks<int, false> tables;       // sampling tables of every draw in the list

@@ -183,7 +183,7 @@ class Preparer {
     // frames never reach the thread, and never touch them).
     static_assert(std::is_trivially_copyable_v<Asked> && alignof(Asked) <= alignof(std::max_align_t));
     std::unique_ptr<unsigned char[]> ring_ =
-        std::make_unique_for_overwrite<unsigned char[]>(kRing * sizeof(Asked));
+        make_unique_for_overwrite<unsigned char[]>(kRing * sizeof(Asked));
     // The game's thread's own counts: asked for, told of, and seen prepared.
     std::size_t made_ = 0, published_ = 0, done_seen_ = 0;
     std::size_t asked_inline_ = 0; // in this frame so far

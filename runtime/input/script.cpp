@@ -1,10 +1,8 @@
 // The scripted-input format shared by --input and --record: one event per line, `STEP ACTION ARGS`.
 #include "input/script.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 
 #include "base/number_text.h"
@@ -17,11 +15,10 @@ namespace {
 constexpr long long kMaxStep = 1000000000000LL;
 
 bool to_real(const std::string& s, double& out) {
-    if (s.empty() || s.size() > 32) return false;
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(s.c_str(), &end);
-    return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out) && std::fabs(out) < 1e9;
+    double v = 0;
+    if (s.size() > 32 || read_real(s, v, true) != Parsed::Ok || !(std::fabs(v) < 1e9)) return false;
+    out = v;
+    return true;
 }
 
 int button_from_name(const std::string& n) {

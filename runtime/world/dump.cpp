@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "base/number_text.h"
 #include "world/world.h"
 
 namespace rt {
@@ -15,12 +16,10 @@ void number(std::string& out, double v) {
         out += "null";
         return;
     }
-    char buf[32];
     if (v == std::floor(v) && std::fabs(v) < 1e15)
-        std::snprintf(buf, sizeof buf, "%.0f", v);
+        out += fixed_text(v, 0);
     else
-        std::snprintf(buf, sizeof buf, "%.10g", v);
-    out += buf;
+        out += general_text(v, 10);
 }
 
 void quoted(std::string& out, const std::string& s) {

@@ -1,0 +1,117 @@
+// Exact unsigned arithmetic on 32-bit limbs, carried in 64 bits.
+#include "base/big_unsigned.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace rt {
+
+BigUnsigned::BigUnsigned(std::uint64_t v) {
+    while (v) limb_[size_++] = std::uint32_t(v), v >>= 32;
+}
+
+void BigUnsigned::grow_to(int size) {
+    // The number text bounds every value it makes (see kLimbs); more would be a fault in it.
+    if (size > kLimbs) {
+        std::fprintf(stderr, "nightacre: internal error: a number of more than %d bits\n", kLimbs * 32);
+        std::abort();
+    }
+    while (size_ < size) limb_[size_++] = 0;
+}
+
+int BigUnsigned::bit_length() const {
+    if (!size_) return 0;
+    int n = 32 * (size_ - 1);
+    for (std::uint32_t top = limb_[size_ - 1]; top; top >>= 1) ++n;
+    return n;
+}
+
+bool BigUnsigned::any_below(int i) const {
+    for (int k = 0; k < size_ && k * 32 < i; ++k) {
+        const int bits = i - k * 32;
+        const std::uint32_t mask = bits >= 32 ? ~0u : (1u << bits) - 1;
+        if (limb_[k] & mask) return true;
+    }
+    return false;
+}
+
+std::uint64_t BigUnsigned::bits_from(int i) const {
+    std::uint64_t v = 0;
+    for (int b = 63; b >= 0; --b) v = v << 1 | std::uint64_t(bit(i + b));
+    return v;
+}
+
+void BigUnsigned::multiply(std::uint32_t m) {
+    std::uint64_t carry = 0;
+    for (int k = 0; k < size_; ++k) {
+        const std::uint64_t p = std::uint64_t(limb_[k]) * m + carry;
+        limb_[k] = std::uint32_t(p), carry = p >> 32;
+    }
+    if (carry) grow_to(size_ + 1), limb_[size_ - 1] = std::uint32_t(carry);
+    if (m == 0) size_ = 0;
+}
+
+void BigUnsigned::add(std::uint32_t a) {
+    std::uint64_t carry = a;
+    for (int k = 0; k < size_ && carry; ++k) {
+        const std::uint64_t s = limb_[k] + carry;
+        limb_[k] = std::uint32_t(s), carry = s >> 32;
+    }
+    if (carry) grow_to(size_ + 1), limb_[size_ - 1] = std::uint32_t(carry);
+}
+
+void BigUnsigned::multiply_pow5(int k) {
+    constexpr std::uint32_t kFive13 = 1220703125; // 5^13, the largest power of five in 32 bits
+    for (; k >= 13; k -= 13) multiply(kFive13);
+    std::uint32_t rest = 1;
+    while (k-- > 0) rest *= 5;
+    multiply(rest);
+}
+
+void BigUnsigned::shift_left(int bits) {
+    if (!size_ || bits <= 0) return;
+    const int words = bits / 32, b = bits % 32;
+    const int old = size_;
+    grow_to(size_ + words + 1);
+    for (int k = old - 1; k >= 0; --k) {
+        const std::uint64_t v = std::uint64_t(limb_[k]) << b;
+        limb_[k + words + 1] |= std::uint32_t(v >> 32);
+        limb_[k + words] = std::uint32_t(v);
+    }
+    for (int k = 0; k < words; ++k) limb_[k] = 0;
+    while (size_ && !limb_[size_ - 1]) --size_;
+}
+
+void BigUnsigned::shift_right_one() {
+    for (int k = 0; k < size_; ++k) limb_[k] = limb_[k] >> 1 | (k + 1 < size_ ? limb_[k + 1] << 31 : 0);
+    while (size_ && !limb_[size_ - 1]) --size_;
+}
+
+std::uint32_t BigUnsigned::divide(std::uint32_t d) {
+    std::uint64_t rem = 0;
+    for (int k = size_ - 1; k >= 0; --k) {
+        const std::uint64_t cur = rem << 32 | limb_[k];
+        limb_[k] = std::uint32_t(cur / d), rem = cur % d;
+    }
+    while (size_ && !limb_[size_ - 1]) --size_;
+    return std::uint32_t(rem);
+}
+
+void BigUnsigned::subtract(const BigUnsigned& b) {
+    std::int64_t borrow = 0;
+    for (int k = 0; k < size_; ++k) {
+        std::int64_t d = std::int64_t(limb_[k]) - (k < b.size_ ? b.limb_[k] : 0) - borrow;
+        borrow = d < 0;
+        limb_[k] = std::uint32_t(d + (borrow << 32));
+    }
+    while (size_ && !limb_[size_ - 1]) --size_;
+}
+
+int compare(const BigUnsigned& a, const BigUnsigned& b) {
+    if (a.size_ != b.size_) return a.size_ < b.size_ ? -1 : 1;
+    for (int k = a.size_ - 1; k >= 0; --k)
+        if (a.limb_[k] != b.limb_[k]) return a.limb_[k] < b.limb_[k] ? -1 : 1;
+    return 0;
+}
+
+} // namespace rt
