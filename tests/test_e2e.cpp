@@ -47,11 +47,12 @@ TEST(EndToEnd, StartUpReachesTheMenuAndEscapeThereEndsTheGame) {
 
 TEST(EndToEnd, EscapeInTheFarmPausesAndQuitToMenuReturnsToTheMenu) {
     std::string dump = temp("farm.jsonl"), input = temp("farm_esc.txt");
-    // "Quit to menu" is the pause screen's fourth button, centred at (480, 362).
+    // "Quit to menu" is the pause screen's fourth button, centred at (480, 362); as designed, it
+    // does not ask first.
     write_file(input, "30 key_down ESCAPE\n31 key_up ESCAPE\n40 mouse_move 480 362\n40 mouse_down left\n"
                       "41 mouse_up left\n");
-    Outcome r =
-        run("--headless --seed 1 --room room_farm --input " + input + " --dump " + dump + " --frames 50");
+    Outcome r = run("--headless --designed-look --seed 1 --room room_farm --input " + input + " --dump " +
+                    dump + " --frames 50");
     EXPECT_EQ(r.status, 0) << r.out;
     auto d = file_lines(dump);
     ASSERT_EQ(d.size(), 50u) << r.out;

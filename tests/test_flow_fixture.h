@@ -23,6 +23,7 @@
 #include "game/flow/globals.h"
 #include "game/game.h"
 #include "game/menus/buttons.h"
+#include "game/settings/assists.h"
 #include "input/input.h"
 #include "platform/font_find.h"
 #include "world/world.h"
@@ -84,6 +85,7 @@ class GameTest : public ::testing::Test {
         rt::input_reset();
         global = Globals{};
         rt::force_seed(true, 1);
+        assists_designed_look_for_run(true); // the designed game; a test of an assist turns it on
         std::string error;
         ASSERT_TRUE(rt::sprites_load(std::string(NA_TEST_DATA_DIR) + "/sprites/sprites.manifest",
                                      sprite_names(), error))
@@ -108,6 +110,8 @@ class GameTest : public ::testing::Test {
         rt::draw_log_enable(false);
         rt::force_seed(false, 0);
         global = Globals{};
+        assists_designed_look_for_run(false);
+        assists_set_all(assists_default());
     }
     // Runs start-up (room_setup) and goes straight on to `room`; with a farm layout given, that
     // replaces the farm room's instances.

@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "game/menus/buttons.h"
 #include "game/player/par_player.h"
+#include "game/settings/assists.h"
 #include "input/script.h"
 #include "platform/app.h"
 #include "world/particles.h"
@@ -32,11 +33,15 @@ class GameFlow : public ::testing::Test {
     void SetUp() override {
         global = Globals{};
         rt::force_seed(true, 5);
+        assists_designed_look_for_run(true); // the designed screens: "Quit to menu" quits at once
         rt::engine_begin();
         step(); // start-up moves on to the menu
         ASSERT_EQ(rt::room(), room_menu);
     }
-    void TearDown() override { rt::engine_end(); }
+    void TearDown() override {
+        rt::engine_end();
+        assists_designed_look_for_run(false);
+    }
 
     long long now = 0;
     void feed(rt::InputEvent::Kind k, int a = 0, double x = 0, double y = 0) {

@@ -48,9 +48,9 @@ TEST_F(MenuTest, APressOnTheMaskRunsTheScriptAndClicksBesideItNothingHappens) {
 
 TEST_F(MenuTest, AButtonWithoutAScriptIsSilentAndInert) {
     start(room_menu);
-    auto* b = rt::instance_create_layer<obj_button>(480, 460, rt::layer_get_id("Instances"));
+    auto* b = rt::instance_create_layer<obj_button>(150, 460, rt::layer_get_id("Instances"));
     EXPECT_EQ(b->buttonScript, nullptr);
-    EXPECT_FALSE(press(480, 470));
+    EXPECT_FALSE(press(150, 470));
     EXPECT_EQ(rt::room(), room_menu);
 }
 

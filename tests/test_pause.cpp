@@ -124,7 +124,8 @@ TEST(Pause, TheControllerPausesWalksThePauseScreenAndLeavesOrGoesOn) {
         const std::string in = temp(std::string(c.name) + ".txt"),
                           dump = temp(std::string(c.name) + ".jsonl");
         write_file(in, c.script);
-        Outcome r = game("--input " + in + " --frames 140 --dump " + dump);
+        // As designed, "Quit to menu" does not ask first.
+        Outcome r = game("--designed-look --input " + in + " --frames 140 --dump " + dump);
         ASSERT_EQ(r.status, 0) << r.out;
         auto d = file_lines(dump);
         ASSERT_EQ(d.size(), 140u);

@@ -1,6 +1,7 @@
 // Rendered frames of every room, and of the farm by day, at dusk and at night, compared with the
-// reference pictures kept in tests/reference. Set NA_UPDATE_REFERENCES=1 to write new references;
-// a mismatch writes the frame and a difference picture next to the test's temporary files.
+// reference pictures kept in tests/reference, in the designed look (every assist off). Set
+// NA_UPDATE_REFERENCES=1 to write new references; a mismatch writes the frame and a difference picture next
+// to the test's temporary files.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -18,7 +19,9 @@ namespace {
 
 struct Shot {
     const char* name;
-    const char* args; // the run that produces the frame
+    const char* args;       // the run that produces the frame
+    const char* input = ""; // scripted input for it, if any
+    bool designed = true;   // every assist off (--designed-look); false: the assists as they start
 };
 
 // Escape leaves the menu for nowhere, so rooms are reached with --room.
@@ -32,6 +35,11 @@ const Shot kShots[] = {
     {"farm_day", "--room room_farm --frames 400"},
     {"farm_dusk", "--room room_farm --frames 11400"},
     {"farm_night", "--room room_farm --frames 11950"},
+    // The assists, on as a new player finds them.
+    {"assist_options", "--frames 40",
+     "5 mouse_move 480 470\n10 mouse_down left\n11 mouse_up left\n15 mouse_move 630 86\n16 mouse_down left\n"
+     "17 mouse_up left\n20 mouse_move 300 130\n",
+     false},
 };
 
 // Fraction of pixels whose largest channel difference exceeds `tolerance`; writes a picture of them.
@@ -64,8 +72,14 @@ TEST_P(Screenshots, MatchTheReference) {
         fs::path(testing::TempDir()) / ("na_shot_" + std::to_string(getpid()) + "_" + s.name + ".png");
     fs::path ref = fs::path(NA_SOURCE_DIR) / "tests" / "reference" / (std::string(s.name) + ".png");
     fs::remove(out);
-    std::string cmd = std::string(NA_GAME_BINARY) + " --headless --seed 11 " + s.args + " --screenshot " +
-                      out.string() + " >/dev/null 2>&1";
+    std::string cmd = std::string(NA_GAME_BINARY) + " --headless --seed 11 " + s.args;
+    if (s.designed) cmd += " --designed-look";
+    if (*s.input) {
+        const fs::path in = fs::path(testing::TempDir()) / (std::string("na_shot_") + s.name + ".txt");
+        std::ofstream(in) << s.input;
+        cmd += " --input " + in.string();
+    }
+    cmd += " --screenshot " + out.string() + " >/dev/null 2>&1";
     int st = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << cmd;
     ASSERT_TRUE(fs::exists(out));

@@ -50,6 +50,8 @@ TEST(SettingsFile, GoodLinesCountAndBadOnesAreRefused) {
         {"music_volume = 0.5 0.6\n", false, 0.75},
         {"fullscreen = maybe\nmusic_volume = 0.4\n", false, 0.4},
         {"scale = blurry\n", false, 0.75},
+        {"assist_quit_confirm = off\nassist_button_highlight = on\n", true, 0.75},
+        {"assist_quit_confirm = maybe\nmusic_volume = 0.3\n", false, 0.3},
         {"music_volume 0.5\n", false, 0.75},
         {"= 0.5\n", false, 0.75},
         {"music_volume = 0.2\nfoo\n", false, 0.2},
@@ -116,6 +118,30 @@ TEST_F(UserFiles, VolumesAreWrittenInTheirStepsAndPlayOnUnrounded) {
     EXPECT_NE(text.find("\neffects_volume = 0.5\n"), std::string::npos) << text;
     EXPECT_EQ(global.volumeSFX, sfx) << "only the file is rounded";
     EXPECT_NE(global.volumeMusic, 1.0) << "0.75 + 5 x 0.05 is not 1 in play either";
+}
+
+TEST_F(UserFiles, TheAssistsAreSavedWhenChangedAndADesignedLookRunLeavesThem) {
+    assists_designed_look_for_run(false);
+    begin();
+    EXPECT_TRUE(assist_on(Assist::QuitConfirm)) << "on by default";
+    assist_set(Assist::QuitConfirm, false); // as the Options screen does
+    step();
+    const std::string file = slurp(config);
+    EXPECT_NE(file.find("assist_quit_confirm = off"), std::string::npos) << file;
+    EXPECT_EQ(file.find("assist_button_highlight"), std::string::npos) << "only the key changed: " << file;
+    rt::engine_end();
+    running = false;
+    begin();
+    EXPECT_FALSE(assist_on(Assist::QuitConfirm)) << "the next run starts with it";
+    EXPECT_TRUE(assist_on(Assist::ButtonHighlight));
+    // A designed-look run has every assist off, and saves nothing of that.
+    rt::engine_end();
+    running = false;
+    assists_designed_look_for_run(true);
+    begin();
+    EXPECT_TRUE(assists_all_off());
+    step(30);
+    EXPECT_EQ(slurp(config), file);
 }
 
 TEST_F(UserFiles, TheSavedSettingsAreReadAtStart) {
@@ -240,7 +266,8 @@ TEST(UserFilesBinary, AReplayThatChangesAVolumeAndQuitsARunWritesNothing) {
         << "30 key_down ESCAPE\n31 key_up ESCAPE\n40 mouse_move 480 362\n40 mouse_down left\n"
            "41 mouse_up left\n60 mouse_move 586 380\n60 mouse_down left\n61 mouse_up left\n";
     const std::string dump = (dir / "d.jsonl").string();
-    Outcome r = run_command(env + " " + NA_GAME_BINARY + " --headless --room room_farm --frames 70 --input " +
+    Outcome r = run_command(env + " " + NA_GAME_BINARY +
+                            " --headless --designed-look --room room_farm --frames 70 --input " +
                             (dir / "in.txt").string() + " --dump " + dump);
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string last = slurp(dump).substr(slurp(dump).rfind("{\"step\":70"));

@@ -18,6 +18,7 @@
 #include "game/flow/globals.h"
 #include "game/game.h"
 #include "game/menus/buttons.h"
+#include "game/settings/assists.h"
 #include "input/input.h"
 #include "platform/engine.h"
 #include "platform/userfiles.h"
@@ -57,10 +58,12 @@ class UserFiles : public ::testing::Test {
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
         rt::userfiles_set_writable(true);
+        assists_designed_look_for_run(true); // the designed game: "Quit to menu" quits at once
     }
     void TearDown() override {
         if (running) rt::engine_end();
         rt::userfiles_set_writable(false);
+        assists_designed_look_for_run(false);
         fs::remove_all(dir);
     }
     // Starts a run and steps into the menu; returns what the game printed to stderr meanwhile.

@@ -4,31 +4,26 @@
 #include "game/controls/pad_controls.h"
 
 #include <cmath>
-#include <limits>
 
 #include "base/maths.h"
 #include "game/assets.h"
-#include "game/menus/buttons.h"
+#include "game/menus/navigation.h"
+#include "game/menus/options_screen.h"
+#include "game/menus/overlay.h"
 #include "game/player/par_player.h"
 #include "input/input.h"
 #include "world/world.h"
 
 namespace {
 
-// A held direction repeats on menus after this many steps, then every kRepeatEvery.
-constexpr int kRepeatAfter = 24;
-constexpr int kRepeatEvery = 8;
 constexpr double kTriggerDown = 0.5;
 
 enum class Mode { None, Farm, Menu };
 
 struct PadState {
     Mode mode = Mode::None;
-    double aim = 0;           // degrees; a centred right stick keeps it
-    int selected = rt::noone; // the button the pointer sits on
-    int room = -1;            // where the selection was made
-    int held_dir = -1;        // menu direction held (0 up, 1 down, 2 left, 3 right), -1 none
-    int held_steps = 0;       // steps it has been held
+    double aim = 0;   // degrees; a centred right stick keeps it
+    NavRepeat repeat; // the menu direction held
     // Controls held when the mode changed: ignored until let go, so the press that resumed the game
     // does not also jump, and the trigger held into the pause does not fire on leaving it.
     bool consumed[rt::kPadButtons] = {};
@@ -54,7 +49,7 @@ void enter_mode(Mode m) {
     for (int b = 0; b < rt::kPadButtons; ++b) s.consumed[b] = rt::pad_check(b);
     s.consumed_trigger[0] = rt::pad_axis_value(rt::pad_lefttrigger) > kTriggerDown;
     s.consumed_trigger[1] = rt::pad_axis_value(rt::pad_righttrigger) > kTriggerDown;
-    s.held_dir = -1;
+    s.repeat = NavRepeat{};
 }
 
 void let_go_of_consumed() {
@@ -123,92 +118,27 @@ void farm(Wanted& w, const par_player* p) {
                                   p->y + rt::lengthdir_y(kPadAimDistance, st().aim) - rt::view_y());
 }
 
-// Buttons a press can reach: the captioned ones and plus/minus with a script (not the read-outs).
-bool pressable(rt::Instance& i) {
-    if (!(i.is<obj_button>() || i.is<obj_button_plus>() || i.is<obj_button_minus>())) return false;
-    return static_cast<ButtonBase&>(i).buttonScript != nullptr;
-}
-
-bool centre(rt::Instance& i, double& x, double& y) {
-    rt::Box b;
-    if (!rt::instance_bbox(i, b)) return false;
-    x = (b.l + b.r) / 2, y = (b.t + b.b) / 2;
-    return true;
-}
-
-// The first button of the screen, in the order the screen made them (the menu's START GAME, the
-// pause screen's Resume).
-int first_button() {
-    int found = rt::noone;
-    rt::with(rt::all, [&](rt::Instance& i) {
-        if (found == rt::noone && pressable(i)) found = i.id;
-    });
-    return found;
-}
-
-// The button nearest to (x, y) in direction (dx, dy), favouring the ones straight ahead.
-int nearest_button(double x, double y, double dx, double dy, int skip) {
-    int best = rt::noone;
-    double best_cost = std::numeric_limits<double>::max();
-    rt::with(rt::all, [&](rt::Instance& i) {
-        double bx = 0, by = 0;
-        if (i.id == skip || !pressable(i) || !centre(i, bx, by)) return;
-        const double ox = bx - x, oy = by - y;
-        const double along = ox * dx + oy * dy, across = std::fabs(ox * dy - oy * dx);
-        if (along <= 1) return;
-        const double cost = along + 2 * across;
-        if (cost < best_cost) best_cost = cost, best = i.id;
-    });
-    return best;
-}
-
-// The direction to move the selection this step: a fresh press, or a held one repeating.
-int menu_direction() {
+void menu(Wanted& w) {
     PadState& s = st();
+    w.click = pressed(rt::pad_a) || nav_take_click();
+    // b leaves the screen as Escape does, but never quits the game from the main menu.
+    w.escape = pressed(rt::pad_b) && (rt::room() != room_menu || overlay_modal());
+    if (rt::room() == room_farm) w.escape |= pressed(rt::pad_start);
+    if (overlay_current() == Overlay::Options) {
+        if (pressed(rt::pad_leftshoulder)) options_screen_turn(-1);
+        if (pressed(rt::pad_rightshoulder)) options_screen_turn(+1);
+    }
     const double lx = rt::pad_axis_value(rt::pad_leftx), ly = rt::pad_axis_value(rt::pad_lefty);
     int dir = -1;
     if (held(rt::pad_dpup) || ly < -0.5)
-        dir = 0;
+        dir = int(NavDir::Up);
     else if (held(rt::pad_dpdown) || ly > 0.5)
-        dir = 1;
+        dir = int(NavDir::Down);
     else if (held(rt::pad_dpleft) || lx < -0.5)
-        dir = 2;
+        dir = int(NavDir::Left);
     else if (held(rt::pad_dpright) || lx > 0.5)
-        dir = 3;
-    if (dir != s.held_dir) {
-        s.held_dir = dir;
-        s.held_steps = 0;
-        return dir;
-    }
-    if (dir < 0) return -1;
-    ++s.held_steps;
-    const int after = s.held_steps - kRepeatAfter;
-    return after >= 0 && after % kRepeatEvery == 0 ? dir : -1;
-}
-
-void menu(Wanted& w) {
-    PadState& s = st();
-    if (s.room != rt::room()) s.room = rt::room(), s.selected = rt::noone;
-    const int dir = menu_direction();
-    w.click = pressed(rt::pad_a);
-    // b leaves the screen as Escape does, but never quits the game from the main menu.
-    w.escape = pressed(rt::pad_b) && rt::room() != room_menu;
-    if (rt::room() == room_farm) w.escape |= pressed(rt::pad_start);
-    if (rt::input_pointer_device() != rt::PointerDevice::Pad) return;
-    rt::Instance* cur = rt::find(s.selected);
-    if (!cur || !pressable(*cur)) {
-        s.selected = first_button();
-        cur = rt::find(s.selected);
-    }
-    if (cur && dir >= 0) {
-        static const double dirs[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-        double x = 0, y = 0;
-        centre(*cur, x, y);
-        int next = nearest_button(x, y, dirs[dir][0], dirs[dir][1], cur->id);
-        if (next != rt::noone) s.selected = next, cur = rt::find(next);
-    }
-    double x = 0, y = 0;
-    if (cur && centre(*cur, x, y)) rt::input_set_pad_pointer(x - rt::view_x(), y - rt::view_y());
+        dir = int(NavDir::Right);
+    nav_pad_latch(s.repeat.next(dir));
 }
 
 void translate() {

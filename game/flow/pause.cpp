@@ -9,6 +9,8 @@
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
 #include "game/menus/buttons.h"
+#include "game/menus/overlay.h"
+#include "game/settings/assists.h"
 #include "platform/window.h"
 #include "world/world.h"
 
@@ -79,17 +81,13 @@ void obj_pause::step() {
 
 void obj_pause::draw() {
     if (!rt::world_paused()) return; // the frame kept for the pause must not show the pause screen
-    // A dark panel behind the title and the buttons keeps them readable over any part of the farm.
+    // A dark panel behind the title and the buttons (the Options button last) keeps them readable
+    // over any part of the farm.
     rt::draw_set_alpha(0.6);
     rt::draw_set_colour(rt::c_black);
-    rt::draw_rectangle(372, 100, 588, 392, false);
+    rt::draw_rectangle(372, 100, 588, 440, false);
     rt::draw_set_alpha(1);
-    rt::draw_set_font(fnt_money);
-    rt::draw_set_halign(rt::fa_center);
-    rt::draw_set_valign(rt::fa_top);
-    rt::draw_text(480, 118, "PAUSED");
-    rt::draw_set_colour(rt::c_lime);
-    rt::draw_text(480, 116, "PAUSED");
+    draw_screen_title(480, 116, "PAUSED");
 }
 
 void obj_pause::clean_up() {
@@ -110,8 +108,14 @@ void scr_pause_scale(rt::Instance& self) {
     rt::window_set_scale_mode(integer ? rt::ScaleMode::Sharp : rt::ScaleMode::Integer);
     static_cast<obj_button&>(self).buttonText = scale_text();
 }
-// The run ends here: the day it reached still counts, though no paycheck came.
 void scr_pause_quit(rt::Instance&) {
+    if (assist_on(Assist::QuitConfirm))
+        overlay_open(Overlay::QuitQuestion);
+    else
+        pause_quit_now();
+}
+
+void pause_quit_now() {
     if (auto* lc = rt::first<obj_levelcontroller>()) best_results_record(lc->dayNumber, 0);
     rt::room_goto(room_menu);
 }

@@ -1,5 +1,6 @@
 // The pause screen of the farm: "PAUSED" over the frozen, dimmed game, with buttons to resume, to
-// switch full screen and the scale mode, and to quit to the menu.
+// switch full screen and the scale mode, and to quit to the menu (the Options button below them is
+// the overlay's, game/menus/overlay.h).
 #pragma once
 
 #include <array>
@@ -26,6 +27,9 @@ void resume_game();
 void scr_pause_resume(rt::Instance& self);
 void scr_pause_fullscreen(rt::Instance& self);
 void scr_pause_scale(rt::Instance& self);
+// Quit to menu: asks first with the quit question assist on, else quits at once.
 void scr_pause_quit(rt::Instance& self);
+// Ends the run and goes to the menu: the day it reached still counts, though no paycheck came.
+void pause_quit_now();
 
 void register_pause_objects();

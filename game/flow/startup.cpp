@@ -10,6 +10,8 @@
 #include "game/flow/best_results.h"
 #include "game/flow/globals.h"
 #include "game/flow/pause.h"
+#include "game/menus/navigation.h"
+#include "game/menus/overlay.h"
 #include "game/settings/settings.h"
 #include "input/input.h"
 #include "platform/window.h"
@@ -93,6 +95,9 @@ void obj_gamecontroller::create() { pad_controls_install(); }
 
 void obj_gamecontroller::begin_step() {
     if (rt::input_focus_lost() && rt::room() == room_farm) pause_game();
+    // Before any button's own events: what lies over the screen takes its clicks and keys first.
+    overlay_begin_step();
+    nav_step();
 }
 
 void obj_gamecontroller::step() { settings_save_if_changed(); }
@@ -130,6 +135,7 @@ void obj_gamecontroller::draw_end() {
         rt::draw_set_colour(rt::c_black);
     }
     if (rt::room() == room_menu) draw_best_results(*this);
+    overlay_draw();
     if (rt::room() != room_farm || rt::world_paused())
         rt::draw_sprite(*this, spr_cursor_arrow, -1, rt::mouse_x(), rt::mouse_y());
 }

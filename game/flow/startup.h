@@ -28,8 +28,9 @@ struct obj_data : rt::Instance {
 };
 
 // Escape (in the farm: pause), pausing when the window loses focus, the game controller's
-// translation, saving the settings when they change, the arrow cursor outside the farm and on the
-// pause screen, and the music stop at every room end (persistent; runs while paused).
+// translation, the overlay (the Options screen) and the keyboard's walk of the buttons, saving the
+// settings when they change, the arrow cursor outside the farm and on the pause screen, and the
+// music stop at every room end (persistent; runs while paused).
 struct obj_gamecontroller : rt::Instance {
     NA_OBJECT(obj_gamecontroller)
     void create() override;

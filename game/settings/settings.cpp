@@ -2,7 +2,8 @@
 // saved key by key when the player changes one.
 #include "game/settings/settings.h"
 
-#include <array>
+#include <utility>
+#include <vector>
 
 #include "base/key_values.h"
 #include "base/number_text.h"
@@ -40,17 +41,34 @@ template <double Settings::*volume> std::string write_volume(const Settings& s) 
     return rt::number_in_steps(s.*volume, kVolumeSteps);
 }
 
-const std::array<Key, 4> kKeys = {{
-    {"music_volume", read_volume<&Settings::volumeMusic>, write_volume<&Settings::volumeMusic>},
-    {"effects_volume", read_volume<&Settings::volumeSFX>, write_volume<&Settings::volumeSFX>},
-    {"fullscreen", [](const std::string& t, Settings& s) { return read_bool(t, s.fullscreen); },
-     [](const Settings& s) { return std::string(s.fullscreen ? "yes" : "no"); }},
-    {"scale", [](const std::string& t, Settings& s) { return rt::scale_mode_from_name(t, s.scale); },
-     [](const Settings& s) { return std::string(rt::scale_mode_name(s.scale)); }},
-}};
+template <std::size_t I> bool read_assist(const std::string& t, Settings& s) {
+    return assist_read_value(t, s.assists[I]);
+}
+template <std::size_t I> std::string write_assist(const Settings& s) {
+    return assist_value_text(s.assists[I]);
+}
+template <std::size_t... I> void add_assist_keys(std::vector<Key>& keys, std::index_sequence<I...>) {
+    (keys.push_back({assist_info(Assist(I)).key, read_assist<I>, write_assist<I>}), ...);
+}
+
+const std::vector<Key>& all_keys() {
+    static const std::vector<Key> keys = [] {
+        std::vector<Key> k = {
+            {"music_volume", read_volume<&Settings::volumeMusic>, write_volume<&Settings::volumeMusic>},
+            {"effects_volume", read_volume<&Settings::volumeSFX>, write_volume<&Settings::volumeSFX>},
+            {"fullscreen", [](const std::string& t, Settings& s) { return read_bool(t, s.fullscreen); },
+             [](const Settings& s) { return std::string(s.fullscreen ? "yes" : "no"); }},
+            {"scale", [](const std::string& t, Settings& s) { return rt::scale_mode_from_name(t, s.scale); },
+             [](const Settings& s) { return std::string(rt::scale_mode_name(s.scale)); }},
+        };
+        add_assist_keys(k, std::make_index_sequence<kAssistCount>{});
+        return k;
+    }();
+    return keys;
+}
 
 const Key* key_named(const std::string& name) {
-    for (const Key& k : kKeys)
+    for (const Key& k : all_keys())
         if (name == k.name) return &k;
     return nullptr;
 }
@@ -64,7 +82,7 @@ bool takes(const std::string& key, const std::string& value) {
 const rt::PlayerFile::Format kFormat = {
     "settings",
     "# Nightacre's settings, written by the game whenever you change them.\n"
-    "# Volumes go from 0 to 1.25; scale is sharp or integer.\n",
+    "# Volumes go from 0 to 1.25; scale is sharp or integer; each assist is on or off.\n",
     takes,
 };
 
@@ -85,6 +103,7 @@ Settings current() {
     s.volumeSFX = global.volumeSFX;
     s.fullscreen = rt::window_get_fullscreen();
     s.scale = rt::window_get_scale_mode();
+    s.assists = assists_now();
     return s;
 }
 
@@ -113,6 +132,8 @@ void settings_load_and_apply() {
     global.volumeSFX = s.saved.volumeSFX;
     rt::window_set_fullscreen(s.saved.fullscreen);
     if (rt::app_options().scale.empty()) rt::window_set_scale_mode(s.saved.scale);
+    assists_set_all(s.saved.assists);
+    if (rt::app_options().designed_look || assists_designed_look_for_run()) assists_designed_look();
     s.seen = current();
 }
 
@@ -122,7 +143,7 @@ void settings_save_if_changed() {
     if (now == s.seen) return; // every step, so the keys' texts are made only on a change
     // Only what the player changed is taken: --windowed or --scale for this run stays out of it.
     rt::KeyValues changes;
-    for (const Key& k : kKeys)
+    for (const Key& k : all_keys())
         if (k.write(now) != k.write(s.seen)) {
             changes.emplace_back(k.name, k.write(now));
             k.read(changes.back().second, s.saved);

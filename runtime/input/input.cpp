@@ -283,5 +283,9 @@ void input_virtual_button(int b, bool down) {
     update_button(std::size_t(b));
 }
 void input_set_pad_pointer(double x, double y) { in().px = x, in().py = y; }
+void input_place_pointer(double x, double y) {
+    in().px = x, in().py = y;
+    in().device = PointerDevice::Pad;
+}
 
 } // namespace rt

@@ -81,5 +81,8 @@ void input_set_pad_translator(std::function<void()> fn);
 void input_virtual_key(int key, bool down);
 void input_virtual_button(int button, bool down);
 void input_set_pad_pointer(double room_x, double room_y);
+// The game places the pointer (a menu walked with keys): it stays there, as the controller's does,
+// until the mouse moves.
+void input_place_pointer(double room_x, double room_y);
 
 } // namespace rt

@@ -39,19 +39,22 @@ Nightacre: farm by day, fight aliens by night.
   --data-dir DIR          where the game data is (default: beside the binary, then installed)
   --scale MODE            how the picture fills the screen: sharp (default) or integer
   --frame-stats           print steps and frames drawn per second and the CPU time, every 600 steps
+  --designed-look         every assist off for this run (not saved): the screens as designed
   --help                  show this help and exit
   --version               show the version and exit
 A value follows its option as the next word or after = (--seed=5); -- ends the options.
 
 Keys (by their place, on any layout): W A S D or the arrows walk, mouse aims, left button fires,
 right button picks up, plants, throws and sells, 1-4 choose a weapon, Space jumps, Escape pauses
-the farm and leaves other screens, F11 or Alt+Enter toggles full screen.
+the farm and leaves other screens, F11 or Alt+Enter toggles full screen; on the other screens the
+arrows or W S choose a button and Enter or Space presses it.
 Controller: left stick walks, right stick aims, right trigger fires, left trigger picks up, plants,
 throws and sells, a jumps, the shoulders change weapon, start pauses; in the menus the d-pad or the
 left stick chooses, a presses and b goes back.
 
-Volumes, full screen and the scale mode are kept in $XDG_CONFIG_HOME/nightacre/settings.ini, the
-best results in $XDG_DATA_HOME/nightacre/; runs with --input or --autoplay never write them.
+Volumes, full screen, the scale mode and the assists (the Options screen) are kept in
+$XDG_CONFIG_HOME/nightacre/settings.ini, the best results in $XDG_DATA_HOME/nightacre/; runs with
+--input or --autoplay never write them.
 )";
 }
 
@@ -77,6 +80,7 @@ enum Opt {
     o_data_dir,
     o_scale,
     o_frame_stats,
+    o_designed_look,
     o_help,
     o_version,
     o_count
@@ -100,6 +104,7 @@ constexpr option kLong[] = {
     {"data-dir", required_argument, nullptr, o_data_dir},
     {"scale", required_argument, nullptr, o_scale},
     {"frame-stats", no_argument, nullptr, o_frame_stats},
+    {"designed-look", no_argument, nullptr, o_designed_look},
     {"help", no_argument, nullptr, o_help},
     {"version", no_argument, nullptr, o_version},
     {nullptr, 0, nullptr, 0},
@@ -164,6 +169,9 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
             break;
         case o_frame_stats:
             o.frame_stats = true;
+            break;
+        case o_designed_look:
+            o.designed_look = true;
             break;
         case 'h':
         case o_help:

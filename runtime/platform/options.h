@@ -25,8 +25,9 @@ struct Options {
     std::string asset_sheet;
     std::string data_dir;
     bool autoplay = false;
-    std::string scale;        // --scale: "sharp" or "integer"; empty when not given (the setting holds)
-    bool frame_stats = false; // print steps, frames drawn and CPU time at the end
+    std::string scale;          // --scale: "sharp" or "integer"; empty when not given (the setting holds)
+    bool frame_stats = false;   // print steps, frames drawn and CPU time at the end
+    bool designed_look = false; // every assist off for this run, whatever the settings say
     bool help = false, version = false;
 };
 

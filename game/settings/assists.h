@@ -1,0 +1,42 @@
+// The assists: cues and guidance drawn and sounded around the rules, each one on or off for the
+// player. None of them changes what happens in the game; with all of them off ("Designed look") every
+// screen is drawn as designed.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+enum class Assist {
+    ButtonHighlight, // the button under the pointer or the selection gets an edge and a soft tick
+    QuitConfirm,     // "Quit to menu" asks first
+};
+inline constexpr std::size_t kAssistCount = 2;
+
+struct AssistInfo {
+    const char* key;   // its key in settings.ini
+    const char* label; // its caption on the Options screen
+    bool on;           // its default
+    bool display;      // shown with the display's settings, and kept by "Default assists"
+};
+const AssistInfo& assist_info(Assist a);
+
+using AssistSet = std::array<bool, kAssistCount>;
+AssistSet assists_default();
+
+// What is in force now: the player's choices, or all off for a --designed-look run.
+bool assist_on(Assist a);
+void assist_set(Assist a, bool on);
+const AssistSet& assists_now();
+void assists_set_all(const AssistSet& s);
+// Every assist off.
+void assists_designed_look();
+// The designed look for a whole run, as --designed-look asks (tests of the designed game set it in
+// code): taken when the settings are applied at start, never saved.
+void assists_designed_look_for_run(bool on);
+bool assists_designed_look_for_run();
+bool assists_all_off();
+
+// The settings file's text of an assist, and back.
+std::string assist_value_text(bool on);
+bool assist_read_value(const std::string& text, bool& out);
