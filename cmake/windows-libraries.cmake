@@ -12,6 +12,7 @@ find_package(PNG REQUIRED)
 find_package(freetype CONFIG REQUIRED)
 find_package(Ogg CONFIG REQUIRED)
 find_package(Vorbis CONFIG REQUIRED)
+find_package(GTest CONFIG REQUIRED)
 
 function(na_windows_library name)
   add_library(${name} INTERFACE IMPORTED GLOBAL)

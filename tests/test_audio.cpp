@@ -4,6 +4,7 @@
 #include "audio/wav.h"
 #include "capture_stderr.h"
 #include "game/assets.h"
+#include "set_env.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -17,7 +18,13 @@
 #include <functional>
 #include <numbers>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <psapi.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -263,11 +270,11 @@ TEST_F(AudioMixer, LongFilesStreamTheirExactSamples) {
 // Without a usable device the game warns once and runs on silently, its voices still finishing.
 TEST_F(AudioMixer, MissingDeviceWarnsOnceAndRunsSilent) {
     if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio already running in this process";
-    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    set_env("SDL_AUDIODRIVER", "no_such_driver");
     StderrCapture capture;
     rt::audio_open(true, "");
     const std::string warning = capture.text();
-    unsetenv("SDL_AUDIODRIVER");
+    unset_env("SDL_AUDIODRIVER");
     EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
     EXPECT_NE(warning.find("silent"), std::string::npos) << warning;
     const int h = rt::audio_play_sound(flat, 0, false);
@@ -279,9 +286,9 @@ TEST_F(AudioMixer, MissingDeviceWarnsOnceAndRunsSilent) {
 // On a device the callback mixes, and the recording holds what it played.
 TEST_F(AudioMixer, DeviceCallbackMixesAndRecords) {
     if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio already running in this process";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    set_env("SDL_AUDIODRIVER", "dummy");
     rt::audio_open(true, out);
-    unsetenv("SDL_AUDIODRIVER");
+    unset_env("SDL_AUDIODRIVER");
     const int h = rt::audio_play_sound(flat, 0, false);
     rt::audio_sound_gain(rt::audio_play_sound(loud, 0, false), 0, 0); // silent from its first sample
     rt::audio_step(); // lets this step's voices start together
@@ -337,10 +344,16 @@ TEST_F(AudioMixer, BadFilesAreRefusedNamingTheFile) {
 namespace {
 
 long resident_kib() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return long(counters.WorkingSetSize / 1024);
+#else
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 // Every sound and track the game names is built into the data folder and loads; effects are short

@@ -6,9 +6,14 @@
 // game's pool never has more threads than the CPUs it may use.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
+#endif
 
 #include <atomic>
+#include <bit>
 #include <functional>
 #include <stdexcept>
 #include <system_error>
@@ -185,6 +190,16 @@ TEST(BandPool, ABandThatThrowsReachesTheCallerAndLeavesThePoolUsable) {
 // The CPUs a process may use are those of its affinity mask, and the game's pool fitted to them
 // keeps the band threads within them.
 TEST(BandPool, ThreadsFitTheCpusTheProcessMayUse) {
+#ifdef _WIN32
+    DWORD_PTR all = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &all, &system));
+    const DWORD_PTR one = all & ~(all - 1); // the lowest CPU allowed
+    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), one));
+    const int cpus_pinned = rt::sys_usable_cpus();
+    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), all));
+    EXPECT_EQ(cpus_pinned, 1);
+    EXPECT_EQ(rt::sys_usable_cpus(), std::popcount(static_cast<unsigned long long>(all)));
+#else
     cpu_set_t all;
     ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
     cpu_set_t one;
@@ -199,6 +214,8 @@ TEST(BandPool, ThreadsFitTheCpusTheProcessMayUse) {
     ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
     EXPECT_EQ(cpus_pinned, 1);
     EXPECT_EQ(rt::sys_usable_cpus(), CPU_COUNT(&all));
+
+#endif
 
     for (int cpus : {1, 2, 4}) {
         rt::bands_set_cpus(cpus);

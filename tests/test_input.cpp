@@ -133,7 +133,8 @@ TEST(Options, ParsesAndRefusesClearly) {
     auto parse = [](std::vector<std::string> args, rt::Options& o, std::string& err) {
         std::vector<char*> argv{const_cast<char*>("nightacre")};
         for (auto& a : args) argv.push_back(a.data());
-        return rt::parse_options(int(argv.size()), argv.data(), o, err);
+        argv.push_back(nullptr); // argv[argc] is null, as in every program's (the BSD getopt reads it)
+        return rt::parse_options(int(argv.size()) - 1, argv.data(), o, err);
     };
     rt::Options o;
     std::string err;

@@ -140,9 +140,12 @@ bool parse_options(int argc, char** argv, Options& o, std::string& error) {
     for (;;) {
         // The word being read: getopt moves past it (and its value) only once it is done with it.
         const int word = optind > 0 ? optind : 1;
-        const int c = getopt_long(argc, argv, "+:h", kLong, nullptr);
+        int c = getopt_long(argc, argv, "+:h", kLong, nullptr);
         if (c == -1) break;
         const std::string arg = word < argc && argv[word] ? argv[word] : "";
+        // A value given to an option that takes none is '?' from glibc's getopt_long but ':' from
+        // the BSD one MinGW and other C libraries carry: the same refusal either way.
+        if (c == ':' && arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) c = '?';
         if (c == ':') {
             error = "option " + arg.substr(0, arg.find('=')) + " needs a value";
             return false;
