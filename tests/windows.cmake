@@ -11,9 +11,10 @@ set(NA_TESTS_NOT_ON_WINDOWS
   test_audio_music
   # Read the source tree or run the native data tools: the same for every build.
   test_engine_layers test_sprites_source
-  # Point the XDG folders at scratch ones; the Windows player folder is the Wine prefix's own, made
-  # fresh for each run.
-  fresh_user_dirs)
+  # Point the XDG folders at scratch ones (and make pipes and unreadable files with POSIX calls);
+  # the Windows player folder is the Wine prefix's own, made fresh for each run, and .ci/windows
+  # checks settings kept there across a restart.
+  fresh_user_dirs test_player_files)
 foreach(name ${NA_TESTS_NOT_ON_WINDOWS})
   list(REMOVE_ITEM NA_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
 endforeach()
