@@ -6,6 +6,7 @@
 #include "base/ds.h"
 #include "base/maths.h"
 #include "draw/draw.h"
+#include "draw/frame.h"
 #include "game/assets.h"
 #include "game/enemies/par_enemy.h"
 #include "game/farm/plants.h"

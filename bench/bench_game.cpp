@@ -8,6 +8,7 @@
 #include "base/ds.h"
 #include "base/maths.h"
 #include "draw/draw.h"
+#include "draw/frame.h"
 #include "game/assets.h"
 #include "game/bot/autoplay.h"
 #include "game/flow/globals.h"

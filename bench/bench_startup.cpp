@@ -3,6 +3,7 @@
 #include "bench/bench_game_support.h"
 
 #include "draw/draw.h"
+#include "draw/frame.h"
 #include "game/assets.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "draw/frame.h"
 #include "draw/image.h"
 #include "game/flow/levelcontroller.h"
 #include "game/presentation/drawcontroller.h"

@@ -18,6 +18,7 @@
 #include "base/maths.h"
 #include "draw/draw.h"
 #include "draw/font.h"
+#include "draw/frame.h"
 #include "draw/sprite.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"

@@ -12,6 +12,7 @@
 #include "base/maths.h"
 #include "draw/compositor_kernels.h"
 #include "draw/draw.h"
+#include "draw/frame.h"
 #include "game/bot/autoplay.h"
 #include "game/flow/globals.h"
 #include "game/game.h"

@@ -10,11 +10,6 @@
 
 namespace rt::comp {
 
-DrawList& list() {
-    static DrawList l;
-    return l;
-}
-
 namespace {
 
 // Small lists are not worth waking threads for, and each thread woken should have about this much
@@ -29,45 +24,6 @@ void work_band(const Composing& j, int b) {
         const Draw& d = j.draws[std::size_t(mine[k])];
         work_draw(j.canvas, d, std::max(y0, d.y0), std::min(y1, d.y1));
     }
-}
-
-// Forgets the list's draws. Their turned parts and tables stay until the room is next taken, as
-// the band threads may still be reading them.
-void forget_draws(DrawList& l) {
-    l.made = 0;
-    ++l.tables_gen;
-    l.pixels = 0;
-    std::fill(l.band_made.begin(), l.band_made.end(), 0);
-    std::fill(l.band_work.begin(), l.band_work.end(), 0);
-}
-
-// Lets the list's ready texels go: a new list begins for the kept copies' bookkeeping, and takes
-// the texels' memory of the list before the last.
-void forget_texels(DrawList& l) {
-    ++l.gen;
-    if (composing_list(l.gen - 2)) finish_composing();
-    l.ready().reset();
-    l.later().reset();
-}
-
-// A new list for canvas `c`, in the room the band threads are not finishing.
-void begin_list(DrawList& l, const Canvas& c) {
-    std::swap(l.room, l.spare[std::size_t(l.next_spare)]);
-    l.next_spare ^= 1;
-    if (l.composing.on && l.composing.draws == l.room.draws()) finish_composing();
-    l.room.let_go_parts();
-    l.canvas = c;
-    l.bands = (c.h + kBandRows - 1) / kBandRows;
-    if (l.room.bands_room < l.bands) {
-        l.room.band_draws = make_unique_for_overwrite<int[]>(std::size_t(l.bands) * kDrawsMax);
-        l.room.bands_room = l.bands;
-    }
-    l.band_made.assign(std::size_t(l.bands), 0);
-    l.band_work.assign(std::size_t(l.bands), 0);
-}
-
-bool same_canvas(const Canvas& a, const Canvas& b) {
-    return a.px == b.px && a.pitch == b.pitch && a.h == b.h;
 }
 
 } // namespace
@@ -126,36 +82,6 @@ void flush_list(bool wait) {
     }
     forget_draws(l);
     forget_texels(l);
-}
-
-void list_for(const Canvas& c) {
-    DrawList& l = list();
-    if (l.made != 0 && (!same_canvas(l.canvas, c) || l.made >= kDrawsMax)) flush_list();
-}
-
-Draw& add_draw(const Canvas& c, Kind kind, int y0, int y1, long long pixels) {
-    DrawList& l = list();
-    list_for(c);
-    if (l.made == 0) begin_list(l, c);
-    l.pixels += pixels;
-    const int at = int(l.made);
-    const long long per_row = pixels / std::max(1, y1 - y0) + 1;
-    for (int b = y0 / kBandRows; b * kBandRows < y1; ++b) {
-        l.room.band_draws[std::size_t(b) * kDrawsMax + std::size_t(l.band_made[std::size_t(b)]++)] = at;
-        l.band_work[std::size_t(b)] +=
-            per_row * (std::min(y1, (b + 1) * kBandRows) - std::max(y0, b * kBandRows));
-    }
-    Draw& d = *::new (l.room.draw_room.get() + l.made++ * sizeof(Draw)) Draw;
-    d.kind = kind, d.y0 = y0, d.y1 = y1;
-    return d;
-}
-
-void drop_waiting(const Canvas& c, bool texels_too) {
-    DrawList& l = list();
-    if (l.made == 0 || !same_canvas(l.canvas, c)) return;
-    forget_draws(l);
-    l.room.let_go_parts();
-    if (texels_too) forget_texels(l);
 }
 
 } // namespace rt::comp

@@ -176,6 +176,12 @@ struct DrawList {
     Canvas took_for;
 };
 DrawList& list();
+// Forgets the list's draws. Their turned parts and tables stay until the room is next taken, as
+// the band threads may still be reading them.
+void forget_draws(DrawList& l);
+// Lets the list's ready texels go: a new list begins for the kept copies' bookkeeping, and takes
+// the texels' memory of the list before the last.
+void forget_texels(DrawList& l);
 
 // Finishes every prepared draw; or, not `wait`ing, sets the band threads finishing them, which
 // the next flush (or finish_composing) waits for.

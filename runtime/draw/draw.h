@@ -27,25 +27,6 @@ DrawState& draw_state();
 // sets it whenever the current room's view changes.
 void draw_set_view_origin(double x, double y);
 
-inline constexpr int kFrameW = 960, kFrameH = 512; // the frame every step is composed into
-
-// Opens the frame (black, opaque) and loads the sprite pages into memory; on failure says why.
-// The sized form makes a canvas of another size (the contact sheet).
-bool draw_open_frame(std::string& error);
-bool draw_open_frame(std::string& error, int w, int h);
-// Frees the frame and every image; draw calls are ignored again.
-void draw_close();
-// The frame as composed so far: ARGB8888 words, `pitch` bytes a row. Null while none is open.
-const SDL_Surface* draw_frame();
-// Sets the drawing threads finishing the frame's draws while the caller goes on, and returns true:
-// the next frame (from its clear) is drawn into a second frame meanwhile, and draw_frame() or
-// anything else that reads or draws over this one waits for them. Show it with
-// draw_finished_frame() before the next frame is set finishing. False when there is no room for a
-// second frame: this one is then finished before it returns, to be shown at once.
-bool draw_submit_frame();
-// The frame last set finishing, once it is done (draws made since on the next keep waiting); with
-// none set finishing, draw_frame().
-const SDL_Surface* draw_finished_frame();
 // With output off, draw calls keep their bookkeeping (and every Draw event still runs) but no pixel
 // is touched: steps whose frame nobody will see.
 void draw_set_output(bool on);

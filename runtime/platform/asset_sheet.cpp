@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "draw/draw.h"
+#include "draw/frame.h"
 #include "draw/sprite.h"
 #include "platform/outputs.h"
 
