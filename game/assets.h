@@ -35,7 +35,7 @@
                                                                         X(spr_letter) X(bg_farm) X(bg_menu)  \
                                                                             X(bg_desk) X(bg_credits)         \
                                                                                 X(bg_gameover) X(bg_youwin)  \
-    X(spr_mark)
+    X(spr_mark) X(spr_pad_glyph)
 
 // Sounds and music (NAME.wav in the data folder's sounds/).
 #define NA_SOUNDS(X)                                                                                         \

@@ -49,25 +49,49 @@ std::vector<std::string> read_lines(const std::string& path) {
 } // namespace
 
 TEST(GoldenRun, ScriptedFarmRunKeepsTheSameStateIntoTheFirstNight) {
-    const std::string dump =
-        (std::filesystem::path(testing::TempDir()) / ("na_golden_" + std::to_string(getpid()) + ".jsonl"))
-            .string();
-    Outcome r = run_command(std::string(NA_GAME_BINARY) + " --headless --room room_farm --input " + kGolden +
-                            "farm_run.txt --frames 13000 --dump " + dump + " --dump-every 250");
-    ASSERT_EQ(r.status, 0) << r.out;
-    auto got = hashed_lines(dump);
-    ASSERT_EQ(got.size(), 52u) << "the dump should hold steps 250, 500, ... 13000";
-
+    // The same state whatever the player chose: every assist on (as they start) or off, and a
+    // script is never rebound, so the same run under the player's own controls (walking swapped,
+    // jump and fire on letters, the pause on P; the defaults left behind then do nothing) too.
+    const struct Case {
+        const char* name;
+        const char* args;
+        const char* settings; // settings.ini of the run, or empty for none
+    } cases[] = {
+        {"as the player finds it", "", ""},
+        {"designed look", " --designed-look", ""},
+        {"the player's own controls", "",
+         "bind_key_walk_up = 22\nbind_key_walk_down = 26\nbind_key_jump = 13\nbind_key_fire = 9\n"
+         "bind_key_slot_3 = 16\nbind_key_pause = 19\nbind_pad_jump = x\n"},
+    };
     const std::string file = kGolden + "farm_run.hashes";
-    if (const char* u = std::getenv("NA_UPDATE_REFERENCES"); u && std::string(u) == "1") {
-        std::ofstream out(file);
-        out << "# step and FNV-1a hash of the state dump of farm_run.txt (see test_golden_run.cpp)\n";
-        for (auto& l : got) out << l << '\n';
-        GTEST_SKIP() << "rewrote " << file;
+    const bool update = [] {
+        const char* u = std::getenv("NA_UPDATE_REFERENCES");
+        return u && std::string(u) == "1";
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path dir =
+            std::filesystem::path(testing::TempDir()) / ("na_golden_" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "config" / "nightacre");
+        if (*c.settings) std::ofstream(dir / "config" / "nightacre" / "settings.ini") << c.settings;
+        const std::string dump = (dir / "dump.jsonl").string();
+        Outcome r = run_command("XDG_CONFIG_HOME=" + (dir / "config").string() + " " + NA_GAME_BINARY +
+                                " --headless --room room_farm" + c.args + " --input " + kGolden +
+                                "farm_run.txt --frames 13000 --dump " + dump + " --dump-every 250");
+        ASSERT_EQ(r.status, 0) << r.out;
+        auto got = hashed_lines(dump);
+        ASSERT_EQ(got.size(), 52u) << "the dump should hold steps 250, 500, ... 13000";
+        if (update) {
+            std::ofstream out(file);
+            out << "# step and FNV-1a hash of the state dump of farm_run.txt (see test_golden_run.cpp)\n";
+            for (auto& l : got) out << l << '\n';
+            GTEST_SKIP() << "rewrote " << file;
+        }
+        auto want = read_lines(file);
+        ASSERT_EQ(want.size(), got.size()) << file;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], want[i]) << "the state first differs at this dump line; the rules changed";
+        std::filesystem::remove_all(dir);
     }
-    auto want = read_lines(file);
-    ASSERT_EQ(want.size(), got.size()) << file;
-    for (std::size_t i = 0; i < got.size(); ++i)
-        ASSERT_EQ(got[i], want[i]) << "the state first differs at this dump line; the rules changed";
-    std::filesystem::remove(dump);
 }

@@ -2,11 +2,13 @@
 // W S, Enter and Space, the controller alone, Escape and b on the overlay, the highlight of the
 // button under the pointer, and the question before a run is quit.
 #include "audio/mixer.h"
+#include "game/controls/bindings.h"
 #include "game/flow/pause.h"
 #include "game/menus/navigation.h"
 #include "game/menus/options_screen.h"
 #include "game/menus/overlay.h"
 #include "game/settings/assists.h"
+#include "platform/control_map.h"
 #include "platform/window.h"
 #include "test_flow_fixture.h"
 
@@ -40,6 +42,23 @@ class OptionsTest : public flowtest::GameTest {
         ASSERT_NE(w, nullptr) << text;
         const rt::Box b = w->box();
         click((b.l + b.r) / 2, (b.t + b.b) / 2);
+    }
+    // A physical press of a controller button, as the controller's events feed it.
+    void pad_press(int button) {
+        rt::control_pad_button(button, true, 1);
+        step();
+        rt::control_pad_button(button, false, 1);
+        step();
+    }
+    // The cell of `action`'s control on `side` in the Controls section.
+    rt::Box cell_of(Action a, rt::CaptureSide side) {
+        const std::string label = rt::control_name(binding(a, side));
+        std::vector<rt::Box> found;
+        for (const Widget& w : overlay_widgets())
+            if (w.look == WidgetLook::Cell) found.push_back(w.box());
+        // Two cells a row, the keyboard's first, in the order of the actions.
+        const std::size_t i = std::size_t(a) * 2 + (side == rt::CaptureSide::Pad ? 1 : 0);
+        return i < found.size() ? found[i] : rt::Box{};
     }
     void pause_farm() {
         press_key(rt::vk_escape);
@@ -77,8 +96,8 @@ TEST_F(OptionsTest, TheKeyboardWalksTheMenuAndPressesTheSelection) {
          false,
          false},
         {"the third is EXIT", {rt::vk_down, rt::vk_down, rt::vk_down, rt::vk_enter}, room_menu, false, true},
-        {"the last is OPTIONS",
-         {rt::vk_down, rt::vk_down, rt::vk_down, rt::vk_down, rt::vk_enter},
+        {"down through the volume rows to OPTIONS",
+         {rt::vk_down, rt::vk_down, rt::vk_down, rt::vk_down, rt::vk_down, rt::vk_down, rt::vk_enter},
          room_menu,
          true,
          false},
@@ -145,20 +164,18 @@ TEST_F(OptionsTest, ItsVolumesAreTheMenusOwnInPercent) {
 TEST_F(OptionsTest, TheControllerAloneOpensItTurnsAnAssistOffAndGoesBack) {
     start(room_menu);
     assists_set_all(assists_default());
-    // Down from START GAME: VIEW CREDITS, EXIT, OPTIONS.
-    for (int i = 0; i < 3; ++i) pad_tap(rt::pad_dpdown);
+    // Down from START GAME: VIEW CREDITS, EXIT, the two volume rows' minus, OPTIONS.
+    for (int i = 0; i < 5; ++i) pad_tap(rt::pad_dpdown);
     pad_tap(rt::pad_a);
     step();
     ASSERT_EQ(overlay_current(), Overlay::Options);
-    // The tabs: right twice to Assists, a; back left over the tabs (which only moves the selection),
+    // The tabs: right to Assists, a; back left over the tabs (which only moves the selection),
     // then down to the first assist.
-    pad_tap(rt::pad_dpright);
-    pad_tap(rt::pad_dpright);
+    for (int i = 0; i < 3; ++i) pad_tap(rt::pad_dpright);
     pad_tap(rt::pad_a);
     step();
     ASSERT_EQ(options_screen_tab(), OptionsTab::Assists);
-    pad_tap(rt::pad_dpleft);
-    pad_tap(rt::pad_dpleft);
+    for (int i = 0; i < 3; ++i) pad_tap(rt::pad_dpleft);
     pad_tap(rt::pad_dpdown);
     pad_tap(rt::pad_a);
     step();
@@ -166,11 +183,104 @@ TEST_F(OptionsTest, TheControllerAloneOpensItTurnsAnAssistOffAndGoesBack) {
     EXPECT_TRUE(assist_on(Assist::QuitConfirm)) << "only the one chosen";
     // The shoulders turn the sections.
     pad_tap(rt::pad_leftshoulder);
-    EXPECT_EQ(options_screen_tab(), OptionsTab::Display);
+    EXPECT_EQ(options_screen_tab(), OptionsTab::Controls);
     pad_tap(rt::pad_b);
     step();
     EXPECT_EQ(overlay_current(), Overlay::None);
     EXPECT_EQ(rt::room(), room_menu) << "b leaves the Options screen, not the game";
+}
+
+TEST_F(OptionsTest, AControlIsRebuiltByPressingItsCellAndThenTheNewOne) {
+    start(room_menu);
+    rt::control_map_reset();
+    bindings_set_all(bindings_default());
+    click_widget("OPTIONS");
+    click_widget("Controls");
+    struct Case {
+        const char* name;
+        Action action;
+        rt::CaptureSide side;
+        std::function<void()> press; // the player's next control, as the window or controller feeds it
+        rt::Control bound;           // what the action has afterwards
+    } cases[] = {
+        {"a key",
+         Action::Jump,
+         rt::CaptureSide::Keyboard,
+         [] { rt::control_key(13 /* J */, 'J', true, 1), rt::control_key(13, 'J', false, 1); },
+         {rt::Control::Scancode, 13}},
+        {"a mouse button",
+         Action::Fire,
+         rt::CaptureSide::Keyboard,
+         [] { rt::control_mouse(rt::mb_middle, true, 1), rt::control_mouse(rt::mb_middle, false, 1); },
+         {rt::Control::Mouse, rt::mb_middle}},
+        {"Escape gives up",
+         Action::Use,
+         rt::CaptureSide::Keyboard,
+         [] { rt::control_key(41 /* Escape */, rt::vk_escape, true, 1); },
+         {rt::Control::Mouse, rt::mb_right}},
+        {"but is the pause's own",
+         Action::Pause,
+         rt::CaptureSide::Keyboard,
+         [] { rt::control_key(41, rt::vk_escape, true, 1), rt::control_key(41, rt::vk_escape, false, 1); },
+         {rt::Control::Scancode, 41}},
+        {"a controller's button",
+         Action::Slot2,
+         rt::CaptureSide::Pad,
+         [] { rt::control_pad_button(rt::pad_y, true, 1), rt::control_pad_button(rt::pad_y, false, 1); },
+         {rt::Control::PadButton, rt::pad_y}},
+        {"back gives up",
+         Action::Jump,
+         rt::CaptureSide::Pad,
+         [] {
+             rt::control_pad_button(rt::pad_back, true, 1), rt::control_pad_button(rt::pad_back, false, 1);
+         },
+         {rt::Control::PadButton, rt::pad_a}},
+        {"nothing for five seconds gives up",
+         Action::NextWeapon,
+         rt::CaptureSide::Pad,
+         [] {},
+         {rt::Control::PadButton, rt::pad_rightshoulder}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rt::Box b = cell_of(c.action, c.side);
+        click((b.l + b.r) / 2, (b.t + b.b) / 2);
+        EXPECT_TRUE(rt::control_capturing());
+        c.press();
+        steps(301);
+        EXPECT_FALSE(rt::control_capturing());
+        EXPECT_EQ(binding(c.action, c.side), c.bound);
+        EXPECT_EQ(overlay_current(), Overlay::Options) << "Escape only gave up waiting";
+    }
+    click_widget("Reset to defaults");
+    EXPECT_EQ(bindings_now(), bindings_default());
+}
+
+TEST_F(OptionsTest, TheControllerAloneRebindsAControl) {
+    start(room_menu);
+    rt::control_map_reset();
+    bindings_set_all(bindings_default());
+    for (int i = 0; i < 5; ++i) pad_press(rt::pad_dpdown);
+    pad_press(rt::pad_a); // OPTIONS
+    step();
+    pad_press(rt::pad_rightshoulder);
+    pad_press(rt::pad_rightshoulder);
+    ASSERT_EQ(options_screen_tab(), OptionsTab::Controls);
+    // From the first tab down into the table: the first keyboard cell, then right to the
+    // controller's, then down to Walk down's.
+    pad_press(rt::pad_dpdown);
+    pad_press(rt::pad_dpright);
+    pad_press(rt::pad_dpdown);
+    pad_press(rt::pad_a);
+    ASSERT_TRUE(rt::control_capturing());
+    pad_press(rt::pad_x);
+    step();
+    EXPECT_EQ(binding(Action::WalkDown, rt::CaptureSide::Pad),
+              (rt::Control{rt::Control::PadButton, rt::pad_x}));
+    pad_press(rt::pad_b);
+    step();
+    EXPECT_EQ(overlay_current(), Overlay::None);
+    bindings_set_all(bindings_default());
 }
 
 TEST_F(OptionsTest, DesignedLookTurnsEveryAssistOffAndDefaultsBringThemBack) {
@@ -191,8 +301,9 @@ TEST_F(OptionsTest, ItOpensOverThePauseScreenAndClosesBackToIt) {
     click_widget("Options");
     EXPECT_EQ(overlay_current(), Overlay::Options);
     click_widget("Display");
+    const bool was = rt::window_get_fullscreen();
     click_widget("Full screen");
-    EXPECT_FALSE(rt::window_get_fullscreen());
+    EXPECT_NE(rt::window_get_fullscreen(), was);
     tap(rt::vk_escape);
     EXPECT_EQ(overlay_current(), Overlay::None);
     EXPECT_TRUE(rt::world_paused()) << "Escape left the Options screen, not the pause";

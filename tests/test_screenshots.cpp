@@ -35,10 +35,15 @@ const Shot kShots[] = {
     {"farm_day", "--room room_farm --frames 400"},
     {"farm_dusk", "--room room_farm --frames 11400"},
     {"farm_night", "--room room_farm --frames 11950"},
-    // The assists, on as a new player finds them.
+    // The assists, on as a new player finds them: the Options screen's assists, and its controls
+    // with the controller's glyphs.
     {"assist_options", "--frames 40",
-     "5 mouse_move 480 470\n10 mouse_down left\n11 mouse_up left\n15 mouse_move 630 86\n16 mouse_down left\n"
+     "5 mouse_move 480 470\n10 mouse_down left\n11 mouse_up left\n15 mouse_move 705 86\n16 mouse_down left\n"
      "17 mouse_up left\n20 mouse_move 300 130\n",
+     false},
+    {"assist_controls", "--frames 40",
+     "5 mouse_move 480 470\n10 mouse_down left\n11 mouse_up left\n15 mouse_move 555 86\n16 mouse_down left\n"
+     "17 mouse_up left\n20 mouse_move 700 265\n",
      false},
 };
 

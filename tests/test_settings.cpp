@@ -19,6 +19,7 @@
 #include "game/menus/buttons.h"
 #include "game/settings/settings.h"
 #include "input/input.h"
+#include "platform/control_map.h"
 #include "platform/engine.h"
 #include "platform/userfiles.h"
 #include "platform/window.h"
@@ -142,6 +143,33 @@ TEST_F(UserFiles, TheAssistsAreSavedWhenChangedAndADesignedLookRunLeavesThem) {
     EXPECT_TRUE(assists_all_off());
     step(30);
     EXPECT_EQ(slurp(config), file);
+}
+
+TEST_F(UserFiles, TheControlsSurviveARestart) {
+    begin();
+    bindings_bind(Action::Jump, rt::CaptureSide::Keyboard, {rt::Control::Scancode, 13}); // J
+    bindings_bind(Action::Fire, rt::CaptureSide::Pad,
+                  {rt::Control::PadButton, rt::pad_a}); // jump takes the trigger
+    step();
+    const std::string file = slurp(config);
+    for (const char* line : {"bind_key_jump = 13", "bind_pad_fire = a", "bind_pad_jump = righttrigger"})
+        EXPECT_NE(file.find(line), std::string::npos) << line << " in " << file;
+    EXPECT_EQ(file.find("bind_key_fire"), std::string::npos) << "only what changed: " << file;
+    rt::engine_end();
+    running = false;
+    bindings_set_all(bindings_default()); // as a new run starts
+    begin();
+    EXPECT_EQ(binding(Action::Jump, rt::CaptureSide::Keyboard), (rt::Control{rt::Control::Scancode, 13}));
+    EXPECT_EQ(binding(Action::Jump, rt::CaptureSide::Pad),
+              (rt::Control{rt::Control::PadTrigger, rt::pad_righttrigger}));
+    EXPECT_EQ(binding(Action::Fire, rt::CaptureSide::Pad), (rt::Control{rt::Control::PadButton, rt::pad_a}));
+    // The map is in force at once: J is the jump.
+    rt::control_key(13, 'J', true, 1);
+    rt::input_begin_step();
+    EXPECT_TRUE(rt::keyboard_check(rt::vk_space));
+    rt::control_key(13, 'J', false, 1);
+    rt::control_map_reset();
+    bindings_set_all(bindings_default());
 }
 
 TEST_F(UserFiles, TheSavedSettingsAreReadAtStart) {

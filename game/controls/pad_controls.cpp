@@ -111,8 +111,12 @@ void farm(Wanted& w, const par_player* p) {
     const double rx = rt::pad_axis_value(rt::pad_rightx), ry = rt::pad_axis_value(rt::pad_righty);
     if (std::hypot(rx, ry) > kPadDeadZone) st().aim = rt::point_direction(0, 0, rx, ry);
     if (!p) return;
-    if (pressed(rt::pad_leftshoulder)) w.slot = next_slot(*p, -1);
-    if (pressed(rt::pad_rightshoulder)) w.slot = next_slot(*p, +1);
+    // The keyboard's previous and next weapon come in as Page Up and Page Down (game/controls/
+    // bindings.h), seen here as the last latch left them.
+    if (pressed(rt::pad_leftshoulder) || rt::keyboard_check_pressed(rt::vk_pageup))
+        w.slot = next_slot(*p, -1);
+    if (pressed(rt::pad_rightshoulder) || rt::keyboard_check_pressed(rt::vk_pagedown))
+        w.slot = next_slot(*p, +1);
     if (rt::input_pointer_device() == rt::PointerDevice::Pad)
         rt::input_set_pad_pointer(p->x + rt::lengthdir_x(kPadAimDistance, st().aim) - rt::view_x(),
                                   p->y + rt::lengthdir_y(kPadAimDistance, st().aim) - rt::view_y());

@@ -14,6 +14,7 @@
 #include "game/menus/overlay.h"
 #include "game/settings/settings.h"
 #include "input/input.h"
+#include "platform/control_map.h"
 #include "platform/window.h"
 #include "world/draw_self.h"
 #include "world/world.h"
@@ -98,6 +99,8 @@ void obj_gamecontroller::begin_step() {
     // Before any button's own events: what lies over the screen takes its clicks and keys first.
     overlay_begin_step();
     nav_step();
+    // The player's controls idle their defaults only while the farm is played (game/controls).
+    rt::control_map_in_play(rt::room() == room_farm && !rt::world_paused());
 }
 
 void obj_gamecontroller::step() { settings_save_if_changed(); }

@@ -2,6 +2,7 @@
 // highlight of the button under the pointer.
 #include "game/menus/navigation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -52,18 +53,28 @@ void place_pointer(const NavTarget& t) {
     rt::input_place_pointer((t.box.l + t.box.r) / 2 - rt::view_x(), (t.box.t + t.box.b) / 2 - rt::view_y());
 }
 
-// The nearest target from (x, y) along (dx, dy), favouring the ones straight ahead.
+// The nearest target that way: by the gap between the two boxes along the way and twice the gap
+// across it, so the next row is found before a button beside this one, and a button offset a
+// little (the volume rows' minus) before one straight ahead but far.
 int nearest(const std::vector<NavTarget>& ts, const NavTarget& from, double dx, double dy) {
-    const double x = (from.box.l + from.box.r) / 2, y = (from.box.t + from.box.b) / 2;
+    const rt::Box& f = from.box;
+    const double x = (f.l + f.r) / 2, y = (f.t + f.b) / 2;
     int best = rt::noone;
-    double best_cost = std::numeric_limits<double>::max();
+    double best_cost = std::numeric_limits<double>::max(), best_centre = best_cost;
     for (const NavTarget& t : ts) {
         if (t.key == from.key) continue;
-        const double ox = (t.box.l + t.box.r) / 2 - x, oy = (t.box.t + t.box.b) / 2 - y;
-        const double along = ox * dx + oy * dy, across = std::fabs(ox * dy - oy * dx);
-        if (along <= 1) continue;
-        const double cost = along + 2 * across;
-        if (cost < best_cost) best_cost = cost, best = t.key;
+        const rt::Box& b = t.box;
+        const double ox = (b.l + b.r) / 2 - x, oy = (b.t + b.b) / 2 - y;
+        if (ox * dx + oy * dy <= 1) continue;
+        const double gap_along = std::max(0.0, dy > 0   ? b.t - f.b
+                                               : dy < 0 ? f.t - b.b
+                                               : dx > 0 ? b.l - f.r
+                                                        : f.l - b.r);
+        const double gap_across =
+            dy != 0 ? std::max({0.0, b.l - f.r, f.l - b.r}) : std::max({0.0, b.t - f.b, f.t - b.b});
+        const double cost = gap_along + 2 * gap_across, centre = std::hypot(ox, oy);
+        if (cost < best_cost || (cost == best_cost && centre < best_centre))
+            best_cost = cost, best_centre = centre, best = t.key;
     }
     return best;
 }
@@ -201,6 +212,15 @@ void nav_draw_highlight(const rt::Box& b) {
     rt::draw_rectangle(b.l - 2, b.t - 2, b.r + 1, b.b + 1, true);
     rt::draw_rectangle(b.l - 1, b.t - 1, b.r, b.b, true);
     rt::draw_state() = before;
+}
+
+int nav_selected() { return st().selected; }
+
+void nav_select(int key) {
+    st().selected = key;
+    if (rt::input_pointer_device() != rt::PointerDevice::Pad) return;
+    const std::vector<NavTarget> ts = nav_targets();
+    if (const NavTarget* t = current(ts)) place_pointer(*t);
 }
 
 void nav_reset() { st() = Nav{}; }

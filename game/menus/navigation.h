@@ -39,6 +39,11 @@ int nav_under_pointer();
 // pointer); and the edge itself, around a box.
 bool nav_highlighted(int key);
 void nav_draw_highlight(const rt::Box& box);
+// The selection, and choosing one (rt::noone: the first target); when keys or the controller
+// placed the pointer, it moves there too. An overlay opening selects its first widget, and the
+// screen under it gets its selection back when it closes.
+int nav_selected();
+void nav_select(int key);
 // Forgets the selection (a new screen).
 void nav_reset();
 

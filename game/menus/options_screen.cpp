@@ -5,10 +5,12 @@
 
 #include "draw/draw.h"
 #include "game/assets.h"
+#include "game/controls/bindings.h"
 #include "game/flow/globals.h"
 #include "game/menus/buttons.h"
 #include "game/presentation/sound.h"
 #include "game/settings/assists.h"
+#include "input/input.h"
 #include "platform/window.h"
 
 namespace {
@@ -17,12 +19,21 @@ namespace {
 constexpr int kTabKey = -200, kSectionKey = -300, kBackKey = -299;
 
 // The panel and the rows of the sections.
-constexpr double kTabsY = 72, kContentY = 116, kBackY = 440;
+constexpr double kTabsY = 72, kContentY = 116, kBackY = 450;
 constexpr double kRowX = 330, kRowW = 300;
 constexpr double kAssistColumnX[2] = {130, 490}, kAssistW = 340, kAssistStep = 32;
 
+// The controls' table: rows of an action, its key and its controller button.
+constexpr double kControlsY = 124, kControlsStep = 22, kKeyCellX = 420, kKeyCellW = 180, kPadCellX = 640,
+                 kPadCellW = 140;
+// How long the screen waits for a new control before giving up (five seconds).
+constexpr int kCaptureSteps = 300;
+
 struct State {
     OptionsTab tab = OptionsTab::Sound;
+    int capturing = -1; // the action waiting for its new control, -1 for none
+    rt::CaptureSide side = rt::CaptureSide::Keyboard;
+    int steps_left = 0;
 };
 
 State& st() {
@@ -43,7 +54,8 @@ const char* tab_name(OptionsTab t) {
     }
 }
 
-constexpr OptionsTab kTabs[] = {OptionsTab::Sound, OptionsTab::Display, OptionsTab::Assists};
+constexpr OptionsTab kTabs[] = {OptionsTab::Sound, OptionsTab::Display, OptionsTab::Controls,
+                                OptionsTab::Assists};
 constexpr int kTabCount = int(sizeof kTabs / sizeof kTabs[0]);
 
 Widget row(int key, double x, double y, double w, double h, const std::string& label,
@@ -105,6 +117,63 @@ void display_section(std::vector<Widget>& out) {
     }
 }
 
+void stop_waiting() {
+    if (st().capturing >= 0) rt::control_capture_cancel();
+    st().capturing = -1;
+}
+
+Widget cell(int key, double x, double w, double y, Action a, rt::CaptureSide side) {
+    Widget c;
+    c.key = key, c.look = WidgetLook::Cell, c.x = x, c.y = y, c.w = w, c.h = kControlsStep - 2;
+    const rt::Control now = binding(a, side);
+    c.lit = st().capturing == int(a) && st().side == side;
+    c.text = c.lit ? (side == rt::CaptureSide::Keyboard ? "Press a key" : "Press a button")
+                   : rt::control_name(now);
+    c.glyph = control_glyph(now);
+    c.press = [a, side] {
+        stop_waiting();
+        State& s = st();
+        s.capturing = int(a), s.side = side, s.steps_left = kCaptureSteps;
+        rt::control_capture(side);
+    };
+    return c;
+}
+
+void controls_section(std::vector<Widget>& out) {
+    for (std::size_t i = 0; i < kActionCount; ++i) {
+        const double y = kControlsY + kControlsStep * double(i);
+        out.push_back(
+            cell(kSectionKey - 2 * int(i), kKeyCellX, kKeyCellW, y, Action(i), rt::CaptureSide::Keyboard));
+        out.push_back(
+            cell(kSectionKey - 2 * int(i) - 1, kPadCellX, kPadCellW, y, Action(i), rt::CaptureSide::Pad));
+    }
+    out.push_back(plank_widget(kSectionKey - 50, 570, kBackY, "Reset to defaults", [] {
+        stop_waiting();
+        bindings_set_all(bindings_default());
+    }));
+}
+
+// Under the table: what the screen waits for, or what the table leaves out.
+void controls_draw() {
+    rt::draw_set_font(fnt_button);
+    rt::draw_set_valign(rt::fa_middle);
+    rt::draw_set_halign(rt::fa_left);
+    for (std::size_t i = 0; i < kActionCount; ++i)
+        draw_caption(150, kControlsY + kControlsStep * double(i) + 10, action_info(Action(i)).label);
+    rt::draw_set_halign(rt::fa_center);
+    draw_caption(kKeyCellX + kKeyCellW / 2, kControlsY - 12, "Keyboard and mouse");
+    draw_caption(kPadCellX + kPadCellW / 2, kControlsY - 12, "Controller");
+    const State& s = st();
+    const bool pause = s.capturing == int(Action::Pause);
+    const char* hint =
+        s.capturing < 0 ? "The left stick walks and the right stick aims; the arrows walk too."
+        : s.side == rt::CaptureSide::Keyboard
+            ? (pause ? "Press the new key or mouse button."
+                     : "Press the new key or mouse button; Escape cancels.")
+            : (pause ? "Press the new button or trigger." : "Press the new button or trigger; back cancels.");
+    draw_caption(480, kControlsY + kControlsStep * double(kActionCount) + 8, hint);
+}
+
 void assists_section(std::vector<Widget>& out) {
     int n = 0;
     for (std::size_t i = 0; i < kAssistCount; ++i) {
@@ -131,20 +200,45 @@ void assists_section(std::vector<Widget>& out) {
 
 std::string volume_percent(double volume) { return std::to_string(int(std::lround(volume * 100))) + "%"; }
 
-void options_screen_open() { st() = State{}; }
+void options_screen_open() {
+    stop_waiting();
+    st() = State{};
+}
 OptionsTab options_screen_tab() { return st().tab; }
 void options_screen_show(OptionsTab tab) { st().tab = tab; }
 
 void options_screen_turn(int by) {
+    stop_waiting();
     int at = 0;
     for (int i = 0; i < kTabCount; ++i)
         if (kTabs[i] == st().tab) at = i;
     st().tab = kTabs[(at + by % kTabCount + kTabCount) % kTabCount];
 }
 
-void options_screen_step() {}
+void options_screen_step() {
+    State& s = st();
+    if (s.capturing < 0) return;
+    rt::Control c;
+    if (rt::control_captured(c)) {
+        const Action a = Action(s.capturing);
+        // Escape (or the controller's back) gives up, unless it is the one wanted: for Pause.
+        const rt::Control cancel = s.side == rt::CaptureSide::Keyboard
+                                       ? rt::key_place(rt::vk_escape)
+                                       : rt::Control{rt::Control::PadButton, rt::pad_back};
+        if (!(c == cancel && a != Action::Pause)) bindings_bind(a, s.side, c);
+        s.capturing = -1;
+    } else if (--s.steps_left <= 0 || !rt::control_capturing()) {
+        stop_waiting();
+    }
+}
 
-bool options_screen_escape() { return false; }
+bool options_screen_escape() {
+    if (st().capturing < 0) return false;
+    stop_waiting();
+    return true;
+}
+
+void options_screen_closed() { stop_waiting(); }
 
 void options_screen_widgets(std::vector<Widget>& out) {
     const double w = 140, gap = 10, x0 = 480 - (kTabCount * w + (kTabCount - 1) * gap) / 2;
@@ -155,7 +249,10 @@ void options_screen_widgets(std::vector<Widget>& out) {
         t.text = tab_name(kTabs[i]);
         t.lit = kTabs[i] == st().tab;
         const OptionsTab tab = kTabs[i];
-        t.press = [tab] { st().tab = tab; };
+        t.press = [tab] {
+            stop_waiting();
+            st().tab = tab;
+        };
         out.push_back(t);
     }
     switch (st().tab) {
@@ -166,12 +263,14 @@ void options_screen_widgets(std::vector<Widget>& out) {
         display_section(out);
         break;
     case OptionsTab::Controls:
+        controls_section(out);
         break;
     case OptionsTab::Assists:
         assists_section(out);
         break;
     }
-    out.push_back(plank_widget(kBackKey, 480, kBackY, "Back", overlay_close));
+    out.push_back(
+        plank_widget(kBackKey, st().tab == OptionsTab::Controls ? 390 : 480, kBackY, "Back", overlay_close));
 }
 
 void options_screen_draw_backdrop() {
@@ -182,4 +281,5 @@ void options_screen_draw_backdrop() {
     rt::draw_rectangle(90, 20, 870, 492, false);
     rt::draw_set_alpha(1);
     draw_screen_title(480, 24, "OPTIONS");
+    if (st().tab == OptionsTab::Controls) controls_draw();
 }

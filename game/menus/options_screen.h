@@ -20,6 +20,8 @@ void options_screen_step();
 // Escape on the screen: true when the screen used it (to stop waiting for a control); otherwise
 // Escape closes the screen.
 bool options_screen_escape();
+// The screen closed (waiting for a control ends with it).
+void options_screen_closed();
 // Its widgets for what it shows now, and what lies under them.
 void options_screen_widgets(std::vector<Widget>& out);
 void options_screen_draw_backdrop();

@@ -23,10 +23,12 @@ constexpr rt::Colour kRowFill = 0x3c2845; // #45283c, the darkest wood
 constexpr rt::Colour kRowEdge = 0x3b568f; // #8f563b
 constexpr rt::Colour kTabOpen = 0x313966; // #663931
 constexpr rt::Colour kDimText = 0x877e84; // #847e87, metal base
+constexpr rt::Colour kWaiting = 0x36f2fb; // #fbf236
 
 struct State {
     Overlay open = Overlay::None;
-    int room = -1; // where it was opened
+    int room = -1;              // where it was opened
+    int under_open = rt::noone; // the selection on the screen under it, given back on closing
     std::vector<Widget> widgets;
 };
 
@@ -102,6 +104,15 @@ void draw_widget(const Widget& w) {
         rt::draw_set_halign(rt::fa_center);
         draw_caption_at((b.l + b.r) / 2, (b.t + b.b) / 2, w.text, text);
         break;
+    case WidgetLook::Cell:
+        draw_box(b, kRowFill, w.lit ? kWaiting : kRowEdge);
+        rt::draw_set_halign(rt::fa_center);
+        if (w.glyph >= 0 && !w.lit)
+            rt::draw_sprite_raw(spr_pad_glyph, w.glyph, (b.l + b.r) / 2, (b.t + b.b) / 2, 1, 1, 0,
+                                rt::c_white, 1);
+        else
+            draw_caption_at((b.l + b.r) / 2, (b.t + b.b) / 2, w.text, w.lit ? kWaiting : text);
+        break;
     }
     if (nav_highlighted(w.key)) nav_draw_highlight(b);
 }
@@ -128,15 +139,21 @@ Widget plank_widget(int key, double x, double y, const std::string& text, std::f
 
 void overlay_open(Overlay which) {
     State& s = st();
+    if (s.open == Overlay::None) s.under_open = nav_selected();
     s.open = which;
     s.room = rt::room();
     if (which == Overlay::Options) options_screen_open();
     build();
+    nav_select(rt::noone);
 }
 
 void overlay_close() {
-    st().open = Overlay::None;
+    State& s = st();
+    if (s.open == Overlay::Options) options_screen_closed();
+    const bool was_open = s.open != Overlay::None;
+    s.open = Overlay::None;
     build();
+    if (was_open && s.room == rt::room()) nav_select(s.under_open);
 }
 
 Overlay overlay_current() { return st().open; }
@@ -146,7 +163,7 @@ void overlay_begin_step() {
     State& s = st();
     // Leaving the room, or the pause ending under it, closes what lay over the screen.
     if (s.open != Overlay::None && (s.room != rt::room() || (rt::room() == room_farm && !rt::world_paused())))
-        s.open = Overlay::None;
+        overlay_close();
     if (s.open == Overlay::Options) options_screen_step();
     build();
     if (s.open != Overlay::None && rt::keyboard_check_pressed(rt::vk_escape)) {

@@ -14,8 +14,9 @@ enum class WidgetLook {
     Plank, // the menu's button: spr_button and its caption; x, y is its top centre
     Plus,  // the menu's plus and minus, top centre
     Minus,
-    Row, // a line of the Options screen: a label, and a value at the right; x, y top-left
-    Tab, // a section's tab; `lit` when open
+    Row,  // a line of the Options screen: a label, and a value at the right; x, y top-left
+    Tab,  // a section's tab; `lit` when open
+    Cell, // a binding: a key's name or a controller glyph; `lit` while it waits for the new one
 };
 
 struct Widget {
@@ -25,7 +26,8 @@ struct Widget {
     std::string text;  // caption (rows: the label)
     std::string value; // rows: the value shown at the right
     int mark = -1;     // rows: spr_mark's frame beside the value (0 tick, 1 cross), -1 none
-    bool lit = false;  // tabs: the open one
+    int glyph = -1;    // cells: spr_pad_glyph's frame, -1 to show `text`
+    bool lit = false;  // tabs: the open one; cells: waiting for the new control
     bool dim = false;  // shown but of no use now (greyed)
     std::function<void()> press;
     rt::Box box() const;

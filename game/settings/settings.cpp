@@ -51,6 +51,27 @@ template <std::size_t... I> void add_assist_keys(std::vector<Key>& keys, std::in
     (keys.push_back({assist_info(Assist(I)).key, read_assist<I>, write_assist<I>}), ...);
 }
 
+// The controls, by scancode or mouse button and by SDL's controller names: bind_key_jump = 44.
+template <std::size_t I, rt::CaptureSide side> bool read_control(const std::string& t, Settings& s) {
+    return rt::control_from_text(t, side,
+                                 (side == rt::CaptureSide::Keyboard ? s.bindings.keys : s.bindings.pad)[I]);
+}
+template <std::size_t I, rt::CaptureSide side> std::string write_control(const Settings& s) {
+    return rt::control_text((side == rt::CaptureSide::Keyboard ? s.bindings.keys : s.bindings.pad)[I]);
+}
+template <std::size_t... I> void add_control_keys(std::vector<Key>& keys, std::index_sequence<I...>) {
+    static const std::array<std::string, kActionCount> names_keys = {
+        ("bind_key_" + std::string(action_info(Action(I)).key))...};
+    static const std::array<std::string, kActionCount> names_pad = {
+        ("bind_pad_" + std::string(action_info(Action(I)).key))...};
+    (keys.push_back({names_keys[I].c_str(), read_control<I, rt::CaptureSide::Keyboard>,
+                     write_control<I, rt::CaptureSide::Keyboard>}),
+     ...);
+    (keys.push_back({names_pad[I].c_str(), read_control<I, rt::CaptureSide::Pad>,
+                     write_control<I, rt::CaptureSide::Pad>}),
+     ...);
+}
+
 const std::vector<Key>& all_keys() {
     static const std::vector<Key> keys = [] {
         std::vector<Key> k = {
@@ -62,6 +83,7 @@ const std::vector<Key>& all_keys() {
              [](const Settings& s) { return std::string(rt::scale_mode_name(s.scale)); }},
         };
         add_assist_keys(k, std::make_index_sequence<kAssistCount>{});
+        add_control_keys(k, std::make_index_sequence<kActionCount>{});
         return k;
     }();
     return keys;
@@ -82,7 +104,9 @@ bool takes(const std::string& key, const std::string& value) {
 const rt::PlayerFile::Format kFormat = {
     "settings",
     "# Nightacre's settings, written by the game whenever you change them.\n"
-    "# Volumes go from 0 to 1.25; scale is sharp or integer; each assist is on or off.\n",
+    "# Volumes go from 0 to 1.25; scale is sharp or integer; each assist is on or off. A control is\n"
+    "# a key's scancode, mouse_left, mouse_right or mouse_middle, a controller's button or trigger by\n"
+    "# SDL's name (a, righttrigger...), or none.\n",
     takes,
 };
 
@@ -104,6 +128,7 @@ Settings current() {
     s.fullscreen = rt::window_get_fullscreen();
     s.scale = rt::window_get_scale_mode();
     s.assists = assists_now();
+    s.bindings = bindings_now();
     return s;
 }
 
@@ -133,6 +158,7 @@ void settings_load_and_apply() {
     rt::window_set_fullscreen(s.saved.fullscreen);
     if (rt::app_options().scale.empty()) rt::window_set_scale_mode(s.saved.scale);
     assists_set_all(s.saved.assists);
+    bindings_set_all(s.saved.bindings);
     if (rt::app_options().designed_look || assists_designed_look_for_run()) assists_designed_look();
     s.seen = current();
 }

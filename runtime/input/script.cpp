@@ -41,6 +41,8 @@ int key_from_name(const std::string& n) {
     if (n == "DOWN") return vk_down;
     if (n == "LEFT") return vk_left;
     if (n == "RIGHT") return vk_right;
+    if (n == "PAGEUP") return vk_pageup;
+    if (n == "PAGEDOWN") return vk_pagedown;
     return -1;
 }
 
@@ -53,6 +55,8 @@ std::string key_name(int k) {
     if (k == vk_down) return "DOWN";
     if (k == vk_left) return "LEFT";
     if (k == vk_right) return "RIGHT";
+    if (k == vk_pageup) return "PAGEUP";
+    if (k == vk_pagedown) return "PAGEDOWN";
     return "";
 }
 

@@ -36,8 +36,8 @@ struct InputScript {
 // Format, one event per line: `STEP ACTION ARGS`, actions key_down K, key_up K, mouse_move X Y,
 // mouse_down B, mouse_up B (B = left, right, middle), pad_down P, pad_up P, pad_axis AXIS VALUE
 // (SDL's controller names, VALUE -32768 .. 32767), focus_lost, focus_gained; keys by name (W A S D
-// 1 2 3 4 SPACE ESCAPE ENTER UP DOWN LEFT RIGHT, any letter or digit); `seed N` on a line of its
-// own; `#` starts a comment.
+// 1 2 3 4 SPACE ESCAPE ENTER UP DOWN LEFT RIGHT PAGEUP PAGEDOWN, any letter or digit); `seed N` on a
+// line of its own; `#` starts a comment.
 bool parse_input_script(const std::string& text, const std::string& file, InputScript& out,
                         std::string& error);
 std::string format_input_event(const InputEvent& e);

@@ -1,6 +1,6 @@
 // Game controllers: opened on hot-plug, their events merged over all controllers (a button is down
 // while any controller holds it, an axis follows the controller that moved it last) and fed as
-// input, so they are recorded and replayed like keys.
+// input through the player's controls, so they are recorded and replayed like keys.
 #include "platform/gamepad.h"
 
 #include <SDL2/SDL.h>
@@ -10,7 +10,7 @@
 
 #include "input/input.h"
 #include "input/script.h"
-#include "platform/app.h"
+#include "platform/control_map.h"
 
 namespace rt {
 namespace {
@@ -37,15 +37,6 @@ Pads& pads() {
     return p;
 }
 
-void feed(InputEvent::Kind kind, int a, int value, long long step) {
-    InputEvent e;
-    e.step = step;
-    e.kind = kind;
-    e.a = a;
-    e.value = value;
-    app_feed(e);
-}
-
 // Feeds the buttons whose merged state changed.
 void merge_buttons(long long step) {
     Pads& p = pads();
@@ -54,7 +45,7 @@ void merge_buttons(long long step) {
         for (const Pad& pad : p.pads) any |= pad.down[std::size_t(b)];
         if (any != p.down[std::size_t(b)]) {
             p.down[std::size_t(b)] = any;
-            feed(any ? InputEvent::PadDown : InputEvent::PadUp, b, 0, step);
+            control_pad_button(b, any, step);
         }
     }
 }
@@ -63,7 +54,7 @@ void set_axis(int a, int v, long long step) {
     Pads& p = pads();
     if (v == p.axis[std::size_t(a)]) return;
     p.axis[std::size_t(a)] = v;
-    feed(InputEvent::PadAxis, a, v, step);
+    control_pad_axis(a, v, step);
 }
 
 int find_pad(SDL_JoystickID id) {

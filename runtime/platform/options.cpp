@@ -44,15 +44,16 @@ Nightacre: farm by day, fight aliens by night.
   --version               show the version and exit
 A value follows its option as the next word or after = (--seed=5); -- ends the options.
 
-Keys (by their place, on any layout): W A S D or the arrows walk, mouse aims, left button fires,
-right button picks up, plants, throws and sells, 1-4 choose a weapon, Space jumps, Escape pauses
-the farm and leaves other screens, F11 or Alt+Enter toggles full screen; on the other screens the
-arrows or W S choose a button and Enter or Space presses it.
+Keys (by their place, on any layout; the defaults, which the Options screen rebinds): W A S D or
+the arrows walk, mouse aims, left button fires, right button picks up, plants, throws and sells,
+1-4 choose a weapon, Space jumps, Escape pauses the farm and leaves other screens, F11 or Alt+Enter
+toggles full screen; on the other screens the arrows or W S choose a button and Enter or Space
+presses it.
 Controller: left stick walks, right stick aims, right trigger fires, left trigger picks up, plants,
 throws and sells, a jumps, the shoulders change weapon, start pauses; in the menus the d-pad or the
 left stick chooses, a presses and b goes back.
 
-Volumes, full screen, the scale mode and the assists (the Options screen) are kept in
+Volumes, full screen, the scale mode, the controls and the assists (the Options screen) are kept in
 $XDG_CONFIG_HOME/nightacre/settings.ini, the best results in $XDG_DATA_HOME/nightacre/; runs with
 --input or --autoplay never write them.
 )";

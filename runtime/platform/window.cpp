@@ -1,4 +1,5 @@
-// The game's window: SDL events turned into the game's input, full screen on F11 or Alt+Enter,
+// The game's window: SDL events turned into the game's input (keys and mouse buttons through the
+// player's controls, platform/control_map.h), full screen on F11 or Alt+Enter,
 // and the frame shown by one scaled copy (through a whole-multiple enlargement for the sharp scale).
 #include "platform/window.h"
 
@@ -10,6 +11,7 @@
 #include "input/input.h"
 #include "input/script.h"
 #include "platform/app.h"
+#include "platform/control_map.h"
 #include "platform/gamepad.h"
 
 namespace rt {
@@ -272,11 +274,7 @@ bool window_poll(long long next_step, bool feed_focus) {
                 break;
             }
             if (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER)) break; // the Enter of Alt+Enter stays out
-            int code = window_key_code(ev.key.keysym);
-            if (code < 0) break;
-            e.kind = down ? InputEvent::KeyDown : InputEvent::KeyUp;
-            e.a = code;
-            app_feed(e);
+            control_key(ev.key.keysym.scancode, window_key_code(ev.key.keysym), down, next_step);
             break;
         }
         case SDL_MOUSEMOTION: {
@@ -288,10 +286,8 @@ bool window_poll(long long next_step, bool feed_focus) {
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            e.a = sdl_button(ev.button.button);
-            if (e.a < 0) break;
-            e.kind = ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown : InputEvent::MouseUp;
-            app_feed(e);
+            if (const int b = sdl_button(ev.button.button); b >= 0)
+                control_mouse(b, ev.type == SDL_MOUSEBUTTONDOWN, next_step);
             break;
         default:
             break;
