@@ -42,6 +42,8 @@ rt::GameDef nightacre_game() {
     rt::GameDef g;
     g.name = "nightacre";
     g.version = NA_VERSION;
+    g.app_id = NA_APP_ID;
+    g.icon = "icon-128.png";
     g.notice = "Copyright (C) 2026 The Nightacre developers\n"
                "License MIT: <https://opensource.org/licenses/MIT>.\n"
                "This is free software: you are free to change and redistribute it.\n"

@@ -1,4 +1,4 @@
-// An X server of a test's own (Xvfb), for tests that run the game in a real window.
+// An X server of a test's own (Xvfb), for tests and benchmarks that run the game in a real window.
 #pragma once
 
 #include <fcntl.h>
@@ -12,15 +12,16 @@
 
 extern char** environ;
 
-// An X server for one test alone; it picks a free display number and says which.
+// An X server for one test alone; it picks a free display number and says which. `screen` is its one
+// screen, WIDTHxHEIGHTxDEPTH.
 class OwnXServer {
   public:
-    OwnXServer() {
+    explicit OwnXServer(const std::string& screen = "1280x800x24") {
         int fds[2];
         if (pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd",  fd,          "-screen",
-                                         "0",    "1280x800x24", "-nolisten", "tcp"};
+        std::vector<std::string> args = {"Xvfb", "-displayfd", fd,          "-screen",
+                                         "0",    screen,       "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

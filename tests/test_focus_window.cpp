@@ -123,7 +123,7 @@ TEST(FocusWindow, FocusAndMinimisingEventsReachTheGameOnceEach) {
         unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
         GTEST_SKIP() << "no off-screen window here: " << error;
     }
-    SDL_Window* w = SDL_RenderGetWindow(rt::window_renderer());
+    SDL_Window* w = rt::window_sdl();
     auto send = [&](const std::vector<Uint8>& events, bool feed_focus) {
         for (Uint8 e : events) {
             SDL_Event ev{};

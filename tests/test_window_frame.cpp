@@ -1,11 +1,12 @@
-// The frame in a real window (SDL's off-screen video driver, drawn by SDL's software renderer): one
-// scaled copy with black bars, for every common screen and both scale modes; pointer positions; and
-// the same step giving the same pixels headless and in a window.
+// The frame in a real window (SDL's off-screen video driver, the frames written into the window's
+// pixels on the CPU): one scaled copy with black bars, for every common screen and both scale modes;
+// pointer positions; and the same step giving the same pixels headless and in a window.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -50,8 +51,7 @@ class WindowFrame : public ::testing::Test {
         ASSERT_EQ(SDL_Init(0), 0) << SDL_GetError();
         std::string error;
         if (!rt::window_open(true, error)) GTEST_SKIP() << "no off-screen window here: " << error;
-        renderer = rt::window_renderer();
-        window = SDL_RenderGetWindow(renderer);
+        window = rt::window_sdl();
         pixels.resize(std::size_t(kViewW) * kViewH);
         for (int y = 0; y < kViewH; ++y)
             for (int x = 0; x < kViewW; ++x)
@@ -71,17 +71,22 @@ class WindowFrame : public ::testing::Test {
         SDL_SetWindowSize(window, w, h);
         rt::window_set_scale_mode(mode);
         rt::window_present(frame());
-        int ow = 0, oh = 0;
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        EXPECT_EQ(ow, w);
-        EXPECT_EQ(oh, h);
-        std::vector<std::uint32_t> out(std::size_t(ow) * std::size_t(oh));
-        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), ow * 4), 0)
-            << SDL_GetError();
+        return window_pixels(w, h);
+    }
+
+    // What the window holds: its own pixels, the frames having been written there on the CPU.
+    std::vector<std::uint32_t> window_pixels(int w, int h) {
+        const SDL_Surface* s = SDL_GetWindowSurface(window);
+        EXPECT_TRUE(s && s->w == w && s->h == h) << SDL_GetError();
+        if (!s || s->w != w || s->h != h) return {};
+        std::vector<std::uint32_t> out(std::size_t(w) * std::size_t(h));
+        for (int y = 0; y < h; ++y)
+            std::memcpy(out.data() + std::size_t(y) * std::size_t(w),
+                        static_cast<const char*>(s->pixels) + std::ptrdiff_t(y) * s->pitch,
+                        std::size_t(w) * 4);
         return out;
     }
 
-    SDL_Renderer* renderer = nullptr;
     SDL_Window* window = nullptr;
     std::vector<std::uint32_t> pixels; // the frame, 0xAARRGGBB
 };

@@ -73,6 +73,7 @@ struct Run {
     PacedRun paced;
     OwedFrame owed;
     bool running = true;
+    bool said_window = false; // the first frame shown, in the frame statistics
     int status = 0;
 };
 
@@ -118,11 +119,23 @@ void count(bool drawn, double busy_from, double cpu_from) {
     }
 }
 
+// Shows a frame in the window. With --frame-stats the first one shown is said at once, with what
+// the figures are of: the window's real size and what shows its frames (benchmarks time the
+// start-up to it).
+void present(const Frame& frame) {
+    window_present(frame);
+    Run& r = *run();
+    if (r.said_window || !app().options.frame_stats) return;
+    r.said_window = true;
+    std::printf("window: %s, first frame shown\n", window_summary().c_str());
+    std::fflush(stdout);
+}
+
 void show_owed() {
     OwedFrame& owed = run()->owed;
     if (!owed.on) return;
     owed.on = false;
-    window_present(frame_get_finished());
+    present(frame_get_finished());
     count(true, owed.busy_from, owed.cpu_from);
 }
 
@@ -216,7 +229,8 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
     if (ScaleMode mode; scale_mode_from_name(o.scale, mode)) window_set_scale_mode(mode);
     // The contact sheet and sound rendering need no window.
     bool needs_window = !o.headless && o.asset_sheet.empty() && o.play_sound.empty();
-    if (needs_window && !window_open(o.windowed, error)) {
+    if (needs_window && !window_open(o.windowed, error,
+                                     {r.game.app_id, r.game.icon.empty() ? "" : data + "/" + r.game.icon})) {
         say(error, "Run with --headless to play without a screen.");
         teardown();
         return done(1);
@@ -314,7 +328,7 @@ AppTick app_tick(double& wait) {
     if (!o.headless && drawn && draw_submit_frame()) {
         r.owed = {true, busy_from, cpu_from};
     } else {
-        if (!o.headless && drawn) window_present(frame_get());
+        if (!o.headless && drawn) present(frame_get());
         count(drawn, busy_from, cpu_from);
     }
     for (std::size_t i = 0; i < o.screenshots.size(); ++i) {

@@ -15,6 +15,8 @@ struct GameDef {
     std::string name = "nightacre";
     std::string version = "0";
     std::string notice; // lines after the version in --version: copyright, licence, warranty
+    std::string app_id; // the window's class, the menu entry's id
+    std::string icon;   // the window's icon, a PNG in the data folder
     std::vector<std::string> sprites, sounds, rooms;
     std::vector<FontDef> fonts;
     FontDef fallback_font;

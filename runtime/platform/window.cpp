@@ -1,12 +1,18 @@
 // The game's window: SDL events turned into the game's input (keys and mouse buttons through the
-// player's controls, platform/control_map.h), full screen on F11 or Alt+Enter,
-// and the frame shown by one scaled copy (through a whole-multiple enlargement for the sharp scale).
+// player's controls, platform/control_map.h), full screen on F11 or Alt+Enter, and the frame shown
+// by one scaled copy: through a GPU's renderer (with a whole-multiple enlargement for the sharp
+// scale), or without a GPU written straight into the window's pixels.
 #include "platform/window.h"
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
+#include "base/printable.h"
+#include "draw/png.h"
+#include "draw/screen_picture.h"
 #include "draw/sharp_scale.h"
 #include "input/input.h"
 #include "input/script.h"
@@ -19,6 +25,14 @@ namespace {
 
 struct Window {
     SDL_Window* window = nullptr;
+    // Without a GPU the picture is written into the window's own pixels, only where it changed,
+    // and SDL puts those parts on the display (from shared memory on X11): no renderer at all.
+    bool on_cpu = false;
+    ScreenPicture picture;
+    const SDL_Surface* screen = nullptr; // the window's pixels the picture was last written into
+    int screen_w = 0, screen_h = 0;
+    bool screen_stale = true; // they may not hold it: a new, resized or uncovered window
+    // Otherwise a renderer shows it.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frame = nullptr;    // the frame as the renderer holds it, refreshed every frame shown
     SDL_Texture* enlarged = nullptr; // the frame at a whole multiple, for the sharp scale's smooth step
@@ -87,7 +101,10 @@ void free_textures() {
 ViewLayout current_layout(int& out_w, int& out_h) {
     Window& w = win();
     out_w = out_h = 0;
-    SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
+    if (w.on_cpu)
+        SDL_GetWindowSizeInPixels(w.window, &out_w, &out_h);
+    else
+        SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
     return view_layout(out_w, out_h, w.scale);
 }
 
@@ -159,10 +176,66 @@ bool gl_drawn_on_cpu(SDL_Renderer* renderer) {
     return false;
 }
 
+// Whether the machine has a GPU an X server could draw with. Linux shows one as a DRM device
+// (/dev/dri/card*, renderD*), NVIDIA's driver also by its own; without any, GL could only be
+// Mesa's rasteriser on the CPU, and loading it (libLLVM and a thread per core) is not worth it.
+bool gpu_device_present() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidiactl", ec);
+}
+
+// The window's own pixels, when they are 32-bit words the frame's pixels can be written into as
+// they are (0x..RRGGBB); else null.
+SDL_Surface* cpu_screen(SDL_Window* window) {
+    SDL_Surface* s = SDL_GetWindowSurface(window);
+    if (!s) return nullptr;
+    const Uint32 f = s->format->format;
+    return f == SDL_PIXELFORMAT_RGB888 || f == SDL_PIXELFORMAT_ARGB8888 ? s : nullptr;
+}
+
+void set_icon(SDL_Window* window, const std::string& png) {
+    if (png.empty()) return;
+    Image icon;
+    std::string why;
+    SDL_Surface* s = nullptr;
+    if (png_read(png, icon, why)) {
+        s = SDL_CreateRGBSurfaceWithFormatFrom(icon.px.data(), icon.w, icon.h, 32, icon.w * 4,
+                                               SDL_PIXELFORMAT_ARGB8888);
+        if (!s) why = SDL_GetError();
+    }
+    if (!s) {
+        // The game plays as well without it; the desktop shows a stand-in.
+        std::fprintf(stderr, "nightacre: warning: the window has no icon: cannot load %s: %s\n",
+                     printable(png).c_str(), printable(why).c_str());
+        return;
+    }
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
+}
+
 } // namespace
 
-bool window_open(bool windowed, std::string& error) {
+Presenter choose_presenter(std::string_view asked_renderer, std::string_view video_driver, bool gpu_device) {
+    if (asked_renderer == "software") return Presenter::Cpu;
+    if (!asked_renderer.empty()) return Presenter::Named;
+    // X11 takes the window's pixels straight from shared memory. Other systems give a window no
+    // pixels of its own but through a renderer, so there a GPU is tried whatever the machine.
+    if (video_driver == "x11" && !gpu_device) return Presenter::Cpu;
+    return Presenter::Gpu;
+}
+
+bool window_open(bool windowed, std::string& error, const WindowLook& look) {
     Window& w = win();
+    // The window's class (X11) or application id (Wayland) names the menu entry, so docks and task
+    // bars show the entry's icon and name and group the window with it; a class set by the user holds.
+    if (!look.app_id.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", look.app_id.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", look.app_id.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window (no display?): ") + SDL_GetError();
         return false;
@@ -177,10 +250,15 @@ bool window_open(bool windowed, std::string& error) {
         return false;
     }
     w.windowed_forced = windowed;
-    // Without a GPU, SDL would show a software renderer's picture through a GL texture on the CPU
-    // (many threads for one copy); X11 can take the picture straight from shared memory. Other
-    // systems (Wayland) have no such path, so there SDL keeps its choice.
-    if (driver && !std::strcmp(driver, "x11")) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Decided before anything loads GL: where no GPU can draw, Mesa's GL on the CPU would cost more
+    // memory, threads and start-up time than the one copy a frame needs.
+    const char* asked_renderer = SDL_getenv("SDL_RENDER_DRIVER");
+    const Presenter how =
+        choose_presenter(asked_renderer ? asked_renderer : "", driver ? driver : "", gpu_device_present());
+    // The window's own pixels go to the display as they are (X11: from shared memory), not through
+    // a GL texture: that would load GL after all.
+    if (how == Presenter::Cpu || (driver && !std::strcmp(driver, "x11")))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (!windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -199,21 +277,27 @@ bool window_open(bool windowed, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    // Where GL itself is drawn on the CPU (no GPU), it costs more than twice the CPU of SDL's own
-    // software renderer for the one copy a frame needs; a renderer chosen by name is kept.
-    const char* asked_renderer = SDL_getenv("SDL_RENDER_DRIVER");
-    if (w.renderer && !(asked_renderer && *asked_renderer) && gl_drawn_on_cpu(w.renderer)) {
-        SDL_DestroyRenderer(w.renderer);
-        w.renderer = nullptr;
+    set_icon(w.window, look.icon_png);
+    w.on_cpu = how == Presenter::Cpu && cpu_screen(w.window);
+    w.screen_stale = true;
+    if (!w.on_cpu) {
+        const Uint32 kind = how == Presenter::Named ? 0 : SDL_RENDERER_ACCELERATED;
+        w.renderer = SDL_CreateRenderer(w.window, -1, kind | SDL_RENDERER_PRESENTVSYNC);
+        // A GPU driver may still be drawn on the CPU (Mesa's llvmpipe behind a remote or virtual
+        // display): then the CPU's own way is cheaper, as it is where no GPU was found at all.
+        if (w.renderer && how == Presenter::Gpu && gl_drawn_on_cpu(w.renderer)) {
+            SDL_DestroyRenderer(w.renderer);
+            w.renderer = nullptr;
+            w.on_cpu = cpu_screen(w.window);
+        }
     }
-    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!w.renderer) {
+    if (!w.on_cpu && !w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w.on_cpu && !w.renderer) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return false;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(w.renderer, &info) == 0) {
+    if (w.renderer && SDL_GetRendererInfo(w.renderer, &info) == 0) {
         w.max_texture_w = info.max_texture_width, w.max_texture_h = info.max_texture_height;
         w.software = info.flags & SDL_RENDERER_SOFTWARE;
     }
@@ -235,9 +319,27 @@ void window_close() {
     if (w.renderer) SDL_DestroyRenderer(w.renderer);
     if (w.window) SDL_DestroyWindow(w.window);
     w.renderer = nullptr, w.window = nullptr;
+    w.on_cpu = false, w.screen = nullptr, w.screen_stale = true;
 }
 
-SDL_Renderer* window_renderer() { return win().renderer; }
+SDL_Window* window_sdl() { return win().window; }
+
+std::string window_summary() {
+    Window& w = win();
+    if (!w.window) return "no window";
+    int pw = 0, ph = 0;
+    if (w.on_cpu)
+        SDL_GetWindowSizeInPixels(w.window, &pw, &ph);
+    else
+        SDL_GetRendererOutputSize(w.renderer, &pw, &ph);
+    SDL_RendererInfo info{};
+    const std::string by = w.on_cpu ? "drawn on the CPU"
+                           : SDL_GetRendererInfo(w.renderer, &info) == 0
+                               ? std::string("SDL's ") + info.name + " renderer"
+                               : "a renderer";
+    const bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return std::to_string(pw) + "x" + std::to_string(ph) + (full ? " full screen, " : " window, ") + by;
+}
 
 bool window_poll(long long next_step, bool feed_focus) {
     Window& w = win();
@@ -253,6 +355,10 @@ bool window_poll(long long next_step, bool feed_focus) {
             Uint8 we = ev.window.event;
             bool lost = we == SDL_WINDOWEVENT_FOCUS_LOST || we == SDL_WINDOWEVENT_MINIMIZED;
             bool back = we == SDL_WINDOWEVENT_FOCUS_GAINED || we == SDL_WINDOWEVENT_RESTORED;
+            // The window's pixels were remade or the display lost them: the picture is written anew.
+            if (we == SDL_WINDOWEVENT_EXPOSED || we == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                we == SDL_WINDOWEVENT_SHOWN || we == SDL_WINDOWEVENT_RESTORED)
+                w.screen_stale = true;
             if ((lost && w.focused) || (back && !w.focused)) {
                 w.focused = back;
                 e.kind = back ? InputEvent::FocusGained : InputEvent::FocusLost;
@@ -296,9 +402,33 @@ bool window_poll(long long next_step, bool feed_focus) {
     return true;
 }
 
+namespace {
+
+void present_on_cpu(const Frame& frame) {
+    Window& w = win();
+    SDL_Surface* s = SDL_GetWindowSurface(w.window);
+    if (!s) return;
+    if (s != w.screen || s->w != w.screen_w || s->h != w.screen_h) w.screen_stale = true;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    const std::vector<Rect>& changed =
+        w.picture.show(frame, {static_cast<std::uint32_t*>(s->pixels), s->w, s->h, s->pitch},
+                       view_layout(s->w, s->h, w.scale), w.screen_stale);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    w.screen = s, w.screen_w = s->w, w.screen_h = s->h, w.screen_stale = false;
+    if (changed.empty()) return; // the same picture as before: nothing to put on the display
+    std::vector<SDL_Rect> rects;
+    rects.reserve(changed.size());
+    for (const Rect& r : changed) rects.push_back({r.x, r.y, r.w, r.h});
+    SDL_UpdateWindowSurfaceRects(w.window, rects.data(), int(rects.size()));
+}
+
+} // namespace
+
 void window_present(const Frame& frame) {
     Window& w = win();
-    if (!w.renderer || !frame.pixels) return;
+    if (!frame.pixels) return;
+    if (w.on_cpu) return present_on_cpu(frame);
+    if (!w.renderer) return;
     int ow = 0, oh = 0;
     ViewLayout layout = current_layout(ow, oh);
     // Only the bars are cleared: the picture covers the rest.

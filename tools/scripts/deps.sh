@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libfontconfig-dev libfreetype-dev libpng-dev
   libvorbis-dev libebur128-dev libgtest-dev libbenchmark-dev fonts-spleen fonts-terminus fonts-comic-neue
-  xvfb xauth xdotool desktop-file-utils appstream "$@")
+  xvfb xauth xdotool x11-utils desktop-file-utils appstream "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
