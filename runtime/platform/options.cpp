@@ -54,8 +54,9 @@ throws and sells, a jumps, the shoulders change weapon, start pauses; in the men
 left stick chooses, a presses and b goes back.
 
 Volumes, full screen, the scale mode, the controls and the assists (the Options screen) are kept in
-$XDG_CONFIG_HOME/nightacre/settings.ini, the best results in $XDG_DATA_HOME/nightacre/; runs with
---input or --autoplay never write them.
+settings.ini, the best results in best.ini: in $XDG_CONFIG_HOME/nightacre/ and
+$XDG_DATA_HOME/nightacre/ on Linux, in %APPDATA%\Nightacre\ on Windows; runs with --input or
+--autoplay never write them.
 )";
 }
 

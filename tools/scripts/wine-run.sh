@@ -8,7 +8,8 @@ set -euo pipefail
     echo "usage: $0 PREFIX PROGRAM.exe [ARGUMENTS...]" >&2
     exit 2
 }
-export WINEPREFIX=$1
+export WINEPREFIX
+WINEPREFIX=$(realpath -m "$1") # Wine takes only an absolute one
 shift
 export WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 mkdir -p "$WINEPREFIX"
