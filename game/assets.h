@@ -35,7 +35,7 @@
                                                                         X(spr_letter) X(bg_farm) X(bg_menu)  \
                                                                             X(bg_desk) X(bg_credits)         \
                                                                                 X(bg_gameover) X(bg_youwin)  \
-    X(spr_mark) X(spr_pad_glyph)
+    X(spr_mark) X(spr_pad_glyph) X(spr_plant_outline) X(spr_sparkle) X(spr_shot_alien_mark)
 
 // Sounds and music (NAME.wav in the data folder's sounds/).
 #define NA_SOUNDS(X)                                                                                         \
@@ -44,7 +44,7 @@
     X(snd_shotgun2)                                                                                          \
     X(snd_melee) X(snd_melee2) X(snd_chainsaw1) X(snd_shot_plasma1) X(snd_mobhurt1) X(snd_mobhurt2)          \
         X(snd_mobhurt3) X(snd_mobhurt4) X(snd_mobhurt6) X(snd_mobhurt7) X(snd_cash) X(snd_playerhurt)        \
-            X(snd_splash) X(snd_plant) X(snd_bonk) X(snd_page) X(snd_tick)                                   \
+            X(snd_splash) X(snd_plant) X(snd_bonk) X(snd_page) X(snd_tick) X(snd_dullclick)                  \
                 X(mus_alwaystheteasmade) X(mus_goodthoughts) X(mus_youreright) X(mus_chipunch)               \
                     X(mus_squarewave) X(mus_breaklife)
 

@@ -179,7 +179,7 @@ TEST_F(OptionsTest, TheControllerAloneOpensItTurnsAnAssistOffAndGoesBack) {
     pad_tap(rt::pad_dpdown);
     pad_tap(rt::pad_a);
     step();
-    EXPECT_FALSE(assist_on(Assist::ButtonHighlight));
+    EXPECT_FALSE(assist_on(Assist::HealthBar)) << "the first of the table";
     EXPECT_TRUE(assist_on(Assist::QuitConfirm)) << "only the one chosen";
     // The shoulders turn the sections.
     pad_tap(rt::pad_leftshoulder);

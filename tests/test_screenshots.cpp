@@ -41,6 +41,9 @@ const Shot kShots[] = {
      "5 mouse_move 480 470\n10 mouse_down left\n11 mouse_up left\n15 mouse_move 705 86\n16 mouse_down left\n"
      "17 mouse_up left\n20 mouse_move 300 130\n",
      false},
+    // A sale's cash rising from the sell box, with the hearts in the corner and the prices greyed
+    // (the built-in player's first sale).
+    {"assist_sale", "--autoplay --frames 8030", "", false},
     {"assist_controls", "--frames 40",
      "5 mouse_move 480 470\n10 mouse_down left\n11 mouse_up left\n15 mouse_move 555 86\n16 mouse_down left\n"
      "17 mouse_up left\n20 mouse_move 700 265\n",

@@ -7,6 +7,7 @@
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
 #include "game/player/shots.h"
+#include "game/presentation/cues.h"
 #include "game/presentation/sound.h"
 #include "world/particles.h"
 #include "world/world.h"
@@ -60,7 +61,10 @@ void par_enemy::end_step() {
     if (hp > 0) return;
     scr_sound(snd_cash);
     // Without a level controller (a room other than the farm) the alien still dies, unpaid.
-    if (auto* lc = rt::first<obj_levelcontroller>()) lc->money += cashValue;
+    if (auto* lc = rt::first<obj_levelcontroller>()) {
+        lc->money += cashValue;
+        cue_kill(x, y, cashValue);
+    }
     ++global.statKills;
     rt::part_particles_create(global.particles_over, x, y - 30, global.part_explosion1, 5);
     rt::part_particles_create(global.particles_over, x, y - 30, global.part_explosion2, 5);

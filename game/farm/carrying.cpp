@@ -13,6 +13,7 @@
 #include "game/flow/startup.h"
 #include "game/player/par_player.h"
 #include "game/player/weapons.h"
+#include "game/presentation/cues.h"
 #include "game/presentation/sound.h"
 #include "world/draw_self.h"
 #include "world/world.h"
@@ -156,6 +157,8 @@ void scr_item_pickup(rt::Instance& self, int inst) {
     } else if (kind == obj_crate::type) {
         buy_weapon(p, static_cast<obj_crate&>(from));
     }
+    const bool crate = kind == obj_crate::type || kind == obj_healthbox::type || kind == obj_ammobox::type;
+    if (crate && !rt::truthy(from.destroyOnPickup)) cue_refused(from.id);
     if (rt::truthy(from.holsterOnPickup)) {
         if (!rt::req(p.gunEquipped, 0)) p.gunEquippedLast = p.gunEquipped;
         p.gunEquipped = 0;

@@ -1,12 +1,23 @@
 // Shop crates: their offers, the slide down into the yard and their drawing.
 #include "game/farm/crates.h"
 
+#include <cmath>
+
 #include "base/strings.h"
 #include "draw/draw.h"
+#include "game/flow/levelcontroller.h"
 #include "game/flow/startup.h"
 #include "game/player/par_player.h"
+#include "game/presentation/cues.h"
+#include "game/settings/assists.h"
 #include "world/draw_self.h"
 #include "world/world.h"
+
+namespace {
+
+constexpr rt::Colour kPriceDimmed = 0x877e84; // #847e87, the palette's metal grey
+
+} // namespace
 
 void crate_base::create() {
     par_container::create();
@@ -99,11 +110,14 @@ void scr_draw_crate(rt::Instance& self) {
         rt::draw_sprite(c, c.showSprite, -1, c.x, c.y - 16);
         rt::draw_set_halign(rt::fa_center);
         rt::draw_set_font(fnt_crate_cost);
-        rt::draw_set_colour(rt::c_lime);
+        // With the price cues, a price that cannot be paid is greyed, and shakes when refused.
+        const bool cues = assist_on(Assist::PriceCues);
+        const auto* lc = cues ? rt::first<obj_levelcontroller>() : nullptr;
+        rt::draw_set_colour(lc && lc->money < c.showCost ? kPriceDimmed : rt::c_lime);
         if (rt::draw_output()) {
             std::string cost("$"); // appended: GCC 12 at -O3 warns falsely on "$" + text
             cost += rt::string(c.showCost);
-            rt::draw_text(c.x, c.y - 32, cost);
+            rt::draw_text(c.x + (cues ? std::round(cue_price_shake(c.id)) : 0), c.y - 32, cost);
         }
     }
     rt::draw_set_halign(rt::fa_left);

@@ -10,6 +10,8 @@
 #include "game/farm/stations.h"
 #include "game/flow/globals.h"
 #include "game/player/shots.h"
+#include "game/presentation/cues.h"
+#include "game/settings/assists.h"
 #include "world/draw_self.h"
 #include "world/world.h"
 
@@ -122,6 +124,11 @@ void scr_draw_plant(rt::Instance& self) {
     if (rt::truthy(p.hasShadow)) rt::draw_sprite(p, spr_shadow, -1, p.x, p.y);
     rt::draw_sprite(p, spr_dirt, -1, p.x, p.y);
     p.image_blend = rt::merge_color(128, rt::c_white, p.hp / p.hpMax);
+    // With the ripe fruit cues, a plant whose fruit can be picked now is outlined in yellow.
+    const bool cues = assist_on(Assist::RipeCues) && rt::draw_output();
+    if (cues && cue_pickable_plant() == p.id)
+        rt::draw_sprite_ext(p, spr_plant_outline, -1, p.x, p.y - p.z, p.image_xscale, p.image_yscale,
+                            p.image_angle + p.tilt, rt::c_yellow, 1);
     rt::draw_sprite_ext(p, p.sprite_index, -1, p.x, p.y - p.z, p.image_xscale, p.image_yscale,
                         p.image_angle + p.tilt, p.image_blend, 1);
     p.image_blend = p.fruitGrowth < 80 ? rt::c_lime : rt::c_white;
@@ -129,4 +136,15 @@ void scr_draw_plant(rt::Instance& self) {
     if (p.fruitGrowth > 0)
         rt::draw_sprite_ext(p, p.fruitSprite, -1, p.x + shake, p.y - 40 + shake, p.fruitScale, p.fruitScale,
                             p.image_angle, p.image_blend, p.image_alpha);
+    // A ripe fruit twinkles now and then: a third of every second and a half, each plant in its own
+    // time (by where it stands), at one of three places round the fruit.
+    if (cues && p.fruitGrowth > 80) {
+        const long long own = plant_cell(p.x) * 37 + plant_cell(p.y) * 53, t = cue_clock() + own;
+        const long long phase = t % 90;
+        static const double at[3][2] = {{7, -47}, {-6, -44}, {4, -34}};
+        const auto& o = at[(t / 90 + own) % 3];
+        if (phase < 30)
+            rt::draw_sprite_raw(spr_sparkle, phase < 10 || phase >= 20 ? 1 : 0, p.x + o[0], p.y + o[1], 1, 1,
+                                0, rt::c_white, 1);
+    }
 }

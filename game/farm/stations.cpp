@@ -6,6 +6,7 @@
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
 #include "game/player/shots.h"
+#include "game/presentation/cues.h"
 #include "game/presentation/sound.h"
 #include "world/draw_self.h"
 #include "world/world.h"
@@ -59,7 +60,10 @@ void obj_item_fruit::step() {
     par_item::step();
     // Sold only once it has landed: a fruit flying over the box stays in play.
     if (rt::req(z, 0) && rt::place_meeting(*this, x, y, obj_sellbox::type)) {
-        if (auto* lc = rt::first<obj_levelcontroller>()) lc->money += value * 10;
+        if (auto* lc = rt::first<obj_levelcontroller>()) {
+            lc->money += value * 10;
+            if (auto* box = rt::first<obj_sellbox>()) cue_sale(box->x, box->y, value * 10);
+        }
         ++global.statFruitSold;
         scr_sound(snd_cash);
         rt::instance_destroy(this);

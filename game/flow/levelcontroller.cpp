@@ -10,6 +10,7 @@
 #include "game/flow/best_results.h"
 #include "game/flow/globals.h"
 #include "game/player/par_player.h"
+#include "game/presentation/cues.h"
 #include "game/presentation/sound.h"
 #include "world/world.h"
 
@@ -37,6 +38,7 @@ void obj_levelcontroller::create() {
     scr_set_night_stats(*this);
     scr_set_music_night();
     scr_set_music_day();
+    cues_reset();
 }
 
 void obj_levelcontroller::step() {

@@ -12,6 +12,7 @@
 #include "game/player/player_draw.h"
 #include "game/player/shots.h"
 #include "game/player/weapons.h"
+#include "game/presentation/cues.h"
 #include "game/presentation/sound.h"
 #include "input/input.h"
 #include "world/particles.h"
@@ -171,6 +172,7 @@ void par_player::step() {
     pushY += rt::lengthdir_y(s.push, s.direction);
     scr_sound(snd_playerhurt);
     invulnerable = 60;
+    cue_player_hurt();
 }
 
 void par_player::end_step() {

@@ -9,6 +9,7 @@
 #include "game/farm/plants.h"
 #include "game/flow/startup.h"
 #include "game/player/par_player.h"
+#include "game/settings/assists.h"
 #include "world/draw_self.h"
 #include "world/world.h"
 
@@ -22,11 +23,15 @@ void scr_draw_player(rt::Instance& self) {
     if (rt::req(p.heldItem, 1)) {
         const double cx = rt::div_whole(rt::mouse_x(), 32) * 32;
         const double cy = rt::div_whole(rt::mouse_y(), 32) * 32;
-        rt::draw_set_colour(scr_check_plantable(p) ? rt::c_green : rt::c_red);
+        const bool plantable = scr_check_plantable(p);
+        rt::draw_set_colour(plantable ? rt::c_green : rt::c_red);
         rt::draw_rectangle(cx, cy, cx + 32, cy + 32, true);
         rt::draw_set_alpha(0.5);
         rt::draw_rectangle(cx, cy, cx + 32, cy + 32, false);
         rt::draw_set_alpha(1);
+        // With the planting marks, a tick or a cross says it as well as the colour does.
+        if (assist_on(Assist::PlantingMarks))
+            rt::draw_sprite_raw(spr_mark, plantable ? 0 : 1, cx + 16, cy + 16, 1, 1, 0, rt::c_white, 1);
     }
 
     rt::draw_sprite(p, spr_shadow, -1, p.x, p.y);

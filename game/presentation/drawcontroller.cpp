@@ -4,6 +4,7 @@
 
 #include "base/ds.h"
 #include "draw/draw.h"
+#include "draw/sprite.h"
 #include "game/assets.h"
 #include "game/farm/stations.h"
 #include "game/flow/hud.h"
@@ -12,7 +13,9 @@
 #include "game/player/player_draw.h"
 #include "game/player/shots.h"
 #include "game/player/weapons.h"
+#include "game/presentation/cues.h"
 #include "game/presentation/lights.h"
+#include "game/settings/assists.h"
 #include "game/world/par_gameobject.h"
 #include "world/draw_self.h"
 #include "world/world.h"
@@ -31,6 +34,14 @@ void draw_shot(par_shot& s) {
         rt::draw_self(s);
     else
         s.drawScript(s);
+}
+
+// The aliens' bolts get a diamond of their own (an assist), sized to the bolt, so they read apart
+// from the farmer's round shots.
+void draw_alien_shot_mark(par_shot& s) {
+    if (!s.is<obj_shot_enemy>() || s.sprite_index < 0) return;
+    const double scale = std::max(1.0, rt::sprite_get(s.sprite_index).width / 10.0);
+    rt::draw_sprite_raw(spr_shot_alien_mark, 0, s.x, s.y, scale, scale, 0, rt::c_white, 1);
 }
 
 // Draws each world object once, back to front by y + z. With nothing to show, the order is only
@@ -85,12 +96,17 @@ void obj_drawcontroller::draw() {
     // Without output only the passes that also change the game run: the world objects' draw
     // scripts, the glows and the shots. The sheet, clock, puddles and HUD are pixels and nothing else.
     const bool shown = rt::draw_output();
+    cues_step();
     if (!shown) {
         draw_sorted_world(dsgDrawGrid, n);
         rt::with<par_gloweffect>([](par_gloweffect& g) { g.draw(); });
         rt::with<par_shot>([](par_shot& s) { draw_shot(s); });
         return;
     }
+
+    // Screen shake moves the picture of the world, never the view the game plays in.
+    const double vx = rt::view_x(), vy = rt::view_y();
+    rt::draw_set_view_origin(vx + cue_shake_x(), vy + cue_shake_y());
 
     // Without a level controller there is no tint to show, so the sheet is left out.
     if (auto* lc = rt::first<obj_levelcontroller>())
@@ -110,14 +126,21 @@ void obj_drawcontroller::draw() {
 
     rt::gpu_set_blendmode(rt::bm_add);
     rt::with<par_gloweffect>([](par_gloweffect& g) { g.draw(); });
-    rt::with<par_shot>([](par_shot& s) { draw_shot(s); });
+    const bool marks = assist_on(Assist::AlienShotShapes);
+    rt::with<par_shot>([marks](par_shot& s) {
+        draw_shot(s);
+        if (marks) draw_alien_shot_mark(s);
+    });
     rt::gpu_set_blendmode(rt::bm_normal);
+    cues_draw_popups();
+    rt::draw_set_view_origin(vx, vy);
 
     scr_draw_stats(*this);
 
     if (auto* p = rt::first<par_player>()) draw_weapons_and_cursor(*p);
 
     scr_draw_equipped(*this);
+    cues_draw_screen();
 }
 
 void obj_drawcontroller::clean_up() {

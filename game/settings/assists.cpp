@@ -4,6 +4,14 @@
 namespace {
 
 const AssistInfo kInfo[kAssistCount] = {
+    {"assist_health_bar", "Health in the corner", true, false},
+    {"assist_hurt_flash", "Hurt flash", true, false},
+    {"screen_shake", "Screen shake", false, true},
+    {"assist_cash_popups", "Cash pop-ups", true, false},
+    {"assist_price_cues", "Price cues", true, false},
+    {"assist_ripe_cues", "Ripe fruit cues", true, false},
+    {"assist_planting_marks", "Planting marks", true, false},
+    {"assist_alien_shot_shapes", "Alien shot shapes", true, false},
     {"assist_button_highlight", "Button highlight", true, false},
     {"assist_quit_confirm", "Confirm quitting", true, false},
 };

@@ -8,10 +8,18 @@
 #include <string>
 
 enum class Assist {
+    HealthBar,       // the hearts always shown in the HUD's corner
+    HurtFlash,       // a red flash at the screen's edge when hurt, a slow pulse while health is low
+    ScreenShake,     // the picture shakes on explosions and hits (off unless chosen)
+    CashPopups,      // "+$N" rising from the sell box on a sale and from an alien on a kill
+    PriceCues,       // prices greyed while they cannot be paid; a failed purchase shakes and clicks
+    RipeCues,        // ripe fruit sparkles; the plant under the pointer is outlined when it can be picked
+    PlantingMarks,   // the planting preview carries a tick or a cross as well as its colour
+    AlienShotShapes, // the aliens' shots carry a diamond of their own
     ButtonHighlight, // the button under the pointer or the selection gets an edge and a soft tick
     QuitConfirm,     // "Quit to menu" asks first
 };
-inline constexpr std::size_t kAssistCount = 2;
+inline constexpr std::size_t kAssistCount = 10;
 
 struct AssistInfo {
     const char* key;   // its key in settings.ini

@@ -291,8 +291,29 @@ void parse_source(const std::string& text, const std::string& file, SourceSet& s
                     }
                 }
                 cur->frames.push_back(img);
+            } else if (w.size() == 4 && w[1] == "outline") {
+                // frame outline SPRITE K: a white line one pixel wide round frame K of an earlier
+                // sprite of the same size, for the game to tint and draw round it
+                const SpriteDef* of = nullptr;
+                for (const SpriteDef& d : set.sprites)
+                    if (d.name == w[2]) of = &d;
+                if (!of) fail(li, what + " outlines `" + w[2] + "`, which is not defined yet");
+                if (of->w != cur->w || of->h != cur->h) fail(li, what + " outlines a sprite of another size");
+                const int k = num(3);
+                if (k < 0 || k >= int(of->frames.size()))
+                    fail(li, what + " outlines frame " + w[3] + " of `" + w[2] + "`, which it does not have");
+                const Image& src = of->frames[size_t(k)];
+                Image img(cur->w, cur->h);
+                for (int y = 0; y < img.h; y++)
+                    for (int x = 0; x < img.w; x++)
+                        if (!src.get(x, y).a && (src.get(x - 1, y).a || src.get(x + 1, y).a ||
+                                                 src.get(x, y - 1).a || src.get(x, y + 1).a))
+                            img.at(x, y) = Rgba{255, 255, 255, 255};
+                cur->frames.push_back(img);
             } else {
-                fail(li, "expected `frame`, `frame copy K` or `frame use NAME X Y ...`");
+                fail(
+                    li,
+                    "expected `frame`, `frame copy K`, `frame use NAME X Y ...` or `frame outline SPRITE K`");
             }
         } else {
             fail(li, "unknown statement `" + kw + "`");
