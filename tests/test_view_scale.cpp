@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "draw/view_scale.h"
@@ -206,6 +208,74 @@ TEST(FramePacing, AStallIsNotMadeUpInABurst) {
     EXPECT_LE(r.longest_drop, FramePacer::kMaxDropped);
     // The two stalled seconds are let go, apart from the few steps the bound allows.
     EXPECT_NEAR(double(r.steps), 480, FramePacer::kMaxDropped + 2);
+}
+
+// A browser page asks once a display frame, at the display's rate, each frame a little early or late.
+struct DisplayCase {
+    const char* name;
+    double hz;
+    double jitter; // each frame's time is off by up to this, at random
+    int uneven;    // how many frames may show their step late or early in 20 s (a display not quite
+                   // at its rate slips a step now and then)
+};
+
+class DisplayPacing : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayPacing, SixtyStepsASecondShownEvenlyWhateverTheDisplaysRate) {
+    const DisplayCase& c = GetParam();
+    FramePacer pacer;
+    pacer.pace_display_frames();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> off(-c.jitter, c.jitter);
+    // Pictures come every display frame when the display is at most 60 Hz, else every hz / 60 frames.
+    const int apart_least = std::max(1, int(c.hz / 60)),
+              apart_most = std::max(1, int(std::ceil(c.hz / 60 - 1e-9)));
+    long long steps = 0, drawn = 0;
+    int uneven = 0, since_picture = 0;
+    const int frames = int(c.hz * 20);
+    for (int f = 0; f < frames; ++f) {
+        const double t = f / c.hz + off(random);
+        bool picture = false;
+        for (FramePacer::Decision d = pacer.next(t); d.run; d = pacer.next(t))
+            ++steps, drawn += d.draw, picture |= d.draw;
+        ++since_picture;
+        if (!picture) continue;
+        if (steps > 1 && (since_picture < apart_least || since_picture > apart_most)) ++uneven;
+        since_picture = 0;
+    }
+    EXPECT_NEAR(double(steps), 20 * 60, 2) << "neither slow motion nor fast";
+    EXPECT_NEAR(double(drawn), 20 * std::min(60.0, c.hz), 2);
+    EXPECT_LE(uneven, c.uneven);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, DisplayPacing,
+    ::testing::Values(DisplayCase{"60hz", 60, 0.0002, 0}, DisplayCase{"59_94hz", 59.94, 0.0002, 2},
+                      DisplayCase{"60_05hz", 60.05, 0.0002, 2}, DisplayCase{"75hz", 75, 0.0002, 0},
+                      DisplayCase{"120hz", 120, 0.0002, 0}, DisplayCase{"144hz", 144, 0.0002, 0},
+                      DisplayCase{"30hz", 30, 0.0002, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DisplayPacing, AfterALongGapTheGameGoesOnFromWhereItWas) {
+    FramePacer pacer;
+    pacer.pace_display_frames();
+    double t = 0;
+    auto frame = [&] {
+        int steps = 0;
+        for (FramePacer::Decision d = pacer.next(t); d.run; d = pacer.next(t)) ++steps;
+        t += 1.0 / 60;
+        return steps;
+    };
+    for (int i = 0; i < 60; ++i) ASSERT_EQ(frame(), 1);
+    // A hidden tab asks nothing for ten seconds, a stalled page for a fifth of one.
+    for (double gap : {10.0, 0.2}) {
+        t += gap;
+        EXPECT_EQ(frame(), 1) << "no burst after a gap of " << gap << " s";
+        for (int i = 0; i < 60; ++i) EXPECT_EQ(frame(), 1);
+    }
+    // A frame late by two steps' time (a busy night) is made up by dropping frames, as on the desktop.
+    t += 2.0 / 60;
+    EXPECT_EQ(frame(), 3);
 }
 
 TEST(FrameStats, EachStretchTellsSlowStepsInRealAndInCpuTime) {

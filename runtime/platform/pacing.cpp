@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -11,13 +12,15 @@
 namespace rt {
 
 FramePacer::Decision FramePacer::next(double now) {
+    if (started_ && display_ && now - last_ > kMaxDropped * kStepSeconds) started_ = false;
     if (!started_) {
         // The first step runs at once.
         started_ = true;
         last_ = now;
         behind_ = kStepSeconds;
+        drift_ = 0;
     }
-    behind_ += now - last_;
+    behind_ += display_ ? display_time(now - last_) : now - last_;
     last_ = now;
     // After a stall (a busy machine, a window being dragged) catch up only as far as dropped frames
     // allow; the rest of the time is let go, so the game never races ahead in a burst.
@@ -36,6 +39,17 @@ FramePacer::Decision FramePacer::next(double now) {
     d.draw = behind_ < kStepSeconds - kSlack || dropped_ >= kMaxDropped;
     dropped_ = d.draw ? 0 : dropped_ + 1;
     return d;
+}
+
+double FramePacer::display_time(double elapsed) {
+    constexpr double kHalf = kStepSeconds / 2;
+    const double halves = std::round(elapsed / kHalf);
+    if (halves >= 1 && std::abs(elapsed - halves * kHalf) < kDisplayJitter) {
+        drift_ += elapsed - halves * kHalf;
+        elapsed = halves * kHalf;
+    }
+    if (std::abs(drift_) >= kHalf) elapsed += drift_, drift_ = 0;
+    return elapsed;
 }
 
 bool PacedRun::count(bool drawn, double busy, double busy_cpu) {

@@ -23,12 +23,26 @@ class FramePacer {
     Decision next(double now);
     // A step whose frame must be drawn whatever the pacing says (a screenshot) counts as drawn.
     void drawn_anyway() { dropped_ = 0; }
+    // The next question is taken as the first: nothing of the time before it is owed.
+    void restart() { started_ = false; }
+    // For a host that asks once a display frame (a browser page), whatever the display's rate. A
+    // frame that lasts a whole number of half steps (a 30, 60 or 120 Hz display), give or take the
+    // jitter of when the host asks, counts as exactly that, so such a display shows one step every
+    // frame (at 60 Hz) or every other (at 120); what the frames were off by is kept apart and let in
+    // half a step at a time, so the steps still follow real time. And after a gap longer than
+    // dropped frames could make up (a hidden tab, a stalled machine), the game goes on from where it
+    // was, as at the start, instead of catching up.
+    void pace_display_frames() { display_ = true; }
+    static constexpr double kDisplayJitter = 0.0005;
 
   private:
+    double display_time(double elapsed);
     bool started_ = false;
     double last_ = 0;   // the time of the previous question
     double behind_ = 0; // real time not yet stepped through
     int dropped_ = 0;   // frames dropped in a row
+    bool display_ = false;
+    double drift_ = 0; // display frames' time not yet counted in behind_
 };
 
 // What a run did against real time, for --frame-stats: steps, frames drawn and the CPU time the
