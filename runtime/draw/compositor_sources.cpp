@@ -83,8 +83,9 @@ struct KeptStore {
     std::vector<Recent> recent = std::vector<Recent>(kRecent);
     std::uint64_t epoch = 1;
     Recent& recent_for(const KeptKey& key) {
-        const std::size_t h = KeptHash{}(key);
-        return recent[(h ^ (h >> 23) ^ (h >> 41)) & (kRecent - 1)];
+        // Widened first: a 32-bit size_t (WebAssembly) cannot be shifted by 41.
+        const std::uint64_t h = KeptHash{}(key);
+        return recent[std::size_t((h ^ (h >> 23) ^ (h >> 41)) & (kRecent - 1))];
     }
     void forget_recent() { ++epoch; }
 };
