@@ -35,6 +35,9 @@
 #include "platform/system.h"
 #include "platform/userfiles.h"
 #include "platform/window.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web.h"
+#endif
 #include "world/particles.h"
 #include "world/world.h"
 
@@ -75,6 +78,8 @@ struct Run {
     bool running = true;
     bool said_window = false; // the first frame shown, in the frame statistics
     int status = 0;
+    double frame_time = 0; // the host's time for this pass, when it gives one
+    bool unpaced = false;
 };
 
 std::optional<Run>& run() {
@@ -301,9 +306,9 @@ AppTick app_tick(double& wait) {
     std::string error;
     long long next = engine_step_count() + 1;
     bool drawn = false;
-    if (!o.headless) {
+    if (!o.headless && !r.unpaced) {
         if (!window_poll(next, o.input.empty() && !o.autoplay)) return AppTick::Ended;
-        FramePacer::Decision d = r.pacer.next(pacer_clock());
+        FramePacer::Decision d = r.pacer.next(r.frame_time > 0 ? r.frame_time : pacer_clock());
         if (!d.run) {
             show_owed();
             wait = d.wait;
@@ -381,7 +386,22 @@ int app_finish() {
     return exit_status;
 }
 
+void app_pace_display_frames() { run()->pacer.pace_display_frames(); }
+void app_set_frame_time(double seconds) { run()->frame_time = seconds; }
+void app_set_unpaced(bool on) {
+    Run& r = *run();
+    if (r.unpaced && !on) r.pacer.restart();
+    r.unpaced = on;
+}
+void app_flush_outputs() {
+    app().record.flush();
+    if (run()) run()->dump.flush();
+}
+
 int app_main(int argc, char** argv, GameDef game) {
+#ifdef __EMSCRIPTEN__
+    if (web_in_page()) return web_run_page(argc, argv, std::move(game));
+#endif
     int status = 0;
     if (!app_start(argc, argv, std::move(game), status)) return sys_stop(status, app().options.headless);
     for (;;) {

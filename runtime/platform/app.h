@@ -26,4 +26,15 @@ AppTick app_tick(double& wait);
 // Ends the run begun by app_start: the last frame shown, outputs closed; the exit status.
 int app_finish();
 
+// For a host that calls app_tick once a display frame, with the frame's own time (seconds):
+// FramePacer::pace_display_frames() holds for the run.
+void app_pace_display_frames();
+// The time app_tick takes as now; 0 (the default) reads the steady clock.
+void app_set_frame_time(double seconds);
+// While on, each pass runs a step at once, undrawn, as a headless run does (a host hurrying to a later
+// step, such as a benchmark's night); the pacing starts anew once it is off.
+void app_set_unpaced(bool on);
+// Writes what the --record and --dump files have so far, so they can be read while the run goes on.
+void app_flush_outputs();
+
 } // namespace rt

@@ -42,9 +42,10 @@ class LineFile {
     void line(std::string_view text); // appends `text` and a newline
     // Writes what is buffered and closes the file; false, with the first error, if any write failed.
     bool close(std::string& error);
+    // Writes what is buffered (lines are otherwise written a few kilobytes at a time).
+    void flush();
 
   private:
-    void flush();
     int fd_ = -1;
     std::string what_, path_, buf_, error_;
     long long on_disk_ = 0; // bytes written so far, all of them whole lines

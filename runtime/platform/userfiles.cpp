@@ -11,6 +11,10 @@
 #include "base/files.h"
 #include "platform/system.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web.h"
+#endif
+
 namespace rt {
 namespace {
 
@@ -120,6 +124,9 @@ bool userfile_write(const std::string& target, const std::string& text, std::str
         error = "cannot write " + target + ": " + std::strerror(err);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    web_files_changed(); // into the browser's storage, so the change outlives the page
+#endif
     return true;
 }
 

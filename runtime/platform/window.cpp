@@ -19,6 +19,9 @@
 #include "platform/app.h"
 #include "platform/control_map.h"
 #include "platform/gamepad.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web.h"
+#endif
 
 namespace rt {
 namespace {
@@ -87,7 +90,23 @@ void apply_fullscreen() {
     Window& w = win();
     if (!w.window) return;
     bool on = w.fullscreen_wanted && !w.windowed_forced;
+#ifdef __EMSCRIPTEN__
+    // In a browser the whole page goes full screen (its bars and overlays with it), through the page.
+    web_request_fullscreen(on);
+#else
     SDL_SetWindowFullscreen(w.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+#endif
+}
+
+// Whether the window is full screen now, as the system shows it.
+bool shown_fullscreen() {
+#ifdef __EMSCRIPTEN__
+    return window_get_fullscreen(); // kept as the page reports it
+#else
+    SDL_Window* window = win().window;
+    return window ? (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0
+                  : window_get_fullscreen();
+#endif
 }
 
 void free_textures() {
@@ -253,6 +272,15 @@ bool window_open(bool windowed, std::string& error, const WindowLook& look) {
     // Decided before anything loads GL: where no GPU can draw, Mesa's GL on the CPU would cost more
     // memory, threads and start-up time than the one copy a frame needs.
     const char* asked_renderer = SDL_getenv("SDL_RENDER_DRIVER");
+#ifdef __EMSCRIPTEN__
+    // A browser's WebGL may be drawn on the CPU as well (no GPU): SDL's software renderer into a 2D
+    // canvas is then cheaper by far. A page's canvas keeps the first kind of context it is given, so
+    // this is settled before any renderer is made.
+    if (!(asked_renderer && *asked_renderer) && web_gl_drawn_on_cpu()) {
+        asked_renderer = "software";
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, asked_renderer);
+    }
+#endif
     const Presenter how =
         choose_presenter(asked_renderer ? asked_renderer : "", driver ? driver : "", gpu_device_present());
     // The window's own pixels go to the display as they are (X11: from shared memory), not through
@@ -353,7 +381,9 @@ bool window_poll(long long next_step, bool feed_focus) {
             return false;
         case SDL_WINDOWEVENT: {
             Uint8 we = ev.window.event;
-            bool lost = we == SDL_WINDOWEVENT_FOCUS_LOST || we == SDL_WINDOWEVENT_MINIMIZED;
+            // A browser tab that is hidden reports the window hidden.
+            bool lost = we == SDL_WINDOWEVENT_FOCUS_LOST || we == SDL_WINDOWEVENT_MINIMIZED ||
+                        we == SDL_WINDOWEVENT_HIDDEN;
             bool back = we == SDL_WINDOWEVENT_FOCUS_GAINED || we == SDL_WINDOWEVENT_RESTORED;
             // The window's pixels were remade or the display lost them: the picture is written anew.
             if (we == SDL_WINDOWEVENT_EXPOSED || we == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -463,11 +493,15 @@ void window_set_fullscreen(bool on) {
 }
 void window_toggle_fullscreen() {
     Window& w = win();
-    bool now = w.window ? (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0
-                        : window_get_fullscreen();
+    bool now = shown_fullscreen();
     w.windowed_forced = false; // the player's choice wins over --windowed
     w.fullscreen_wanted = !now;
     apply_fullscreen();
+}
+void window_fullscreen_changed(bool on) {
+    Window& w = win();
+    w.windowed_forced = false;
+    w.fullscreen_wanted = on;
 }
 void window_set_scale_mode(ScaleMode mode) { win().scale = mode; }
 ScaleMode window_get_scale_mode() { return win().scale; }

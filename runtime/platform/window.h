@@ -22,6 +22,9 @@ ScaleMode window_get_scale_mode();
 
 // What F11 does: full screen on or off, whatever --windowed asked at the start.
 void window_toggle_fullscreen();
+// Full screen was turned on or off by the system itself (a browser's own Escape key), not asked for:
+// the setting follows.
+void window_fullscreen_changed(bool on);
 
 // How a window shows its frames: written into its own pixels on the CPU (where no GPU can draw,
 // or SDL_RENDER_DRIVER=software), through SDL's accelerated renderer (a GPU; should its GL be drawn

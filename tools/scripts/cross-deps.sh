@@ -12,7 +12,7 @@
 set -euo pipefail
 
 usage() {
-    echo "usage: $0 TARGET [DEPS_DIR]   (TARGET: windows)" >&2
+    echo "usage: $0 TARGET [DEPS_DIR]   (TARGET: windows or web)" >&2
     exit 2
 }
 [ $# -ge 1 ] && [ $# -le 2 ] || usage
@@ -169,6 +169,55 @@ windows_cmake() {
         -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include "$@"
     cmake --build "$build" -j "$jobs"
     cmake --install "$build"
+}
+
+# ---------------------------------------------------------------------------------------------
+# The browser: Debian's emscripten, every library static WebAssembly built with emcmake. Nothing
+# comes from emscripten's online ports, which would download at build time.
+
+web_libraries=(zlib:zlib libogg:libogg libvorbis:libvorbis libpng:libpng1.6 freetype:freetype sdl2:libsdl2)
+
+# Emscripten's JavaScript optimiser needs acorn, which Debian puts where only Debian's own node looks.
+web_node_path() { dirname "$(dpkg -L node-acorn 2>/dev/null | grep -m1 '/acorn/package.json$')" | xargs -r dirname; }
+
+web_check() {
+    local missing=()
+    command -v emcmake >/dev/null || missing+=(emscripten)
+    [ -n "$(web_node_path)" ] || missing+=(node-acorn)
+    command -v dpkg-source >/dev/null || missing+=(dpkg-dev)
+    command -v ninja >/dev/null || missing+=(ninja-build)
+    [ ${#missing[@]} -eq 0 ] || die "missing Debian packages: ${missing[*]} (install them with: apt-get install ${missing[*]})"
+    export NODE_PATH
+    NODE_PATH=$(web_node_path)
+}
+
+# emcmake would run configure checks under node with a flag today's node refuses; and emscripten
+# 3.1.6's loader calls node's fetch, which this node has, so it is turned off.
+web_cmake() {
+    local src=$1 build=$2
+    shift 2
+    emcmake cmake -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node);--no-experimental-fetch" -S "$src" -B "$build" \
+        -G Ninja -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_SHARED_LIBS=OFF "$@" &&
+        cmake --build "$build" -j "$jobs" &&
+        cmake --install "$build"
+}
+
+# zlib's CMake build always makes a shared library too, from a file Debian's source leaves out; its
+# own configure script makes the static one alone. It builds where it stands, so in a copy.
+web_build_zlib() {
+    mkdir -p "$2" &&
+        tar -C "$1" --exclude=./_build-* -cf - . | tar -C "$2" -xf - &&
+        cd "$2" &&
+        emconfigure ./configure --static --prefix="$prefix" &&
+        emmake make -j "$jobs" libz.a &&
+        emmake make install
+}
+
+# The browser's SDL: video, audio, events and game controllers on one thread.
+web_build_sdl2() {
+    "${target}_cmake" "$1" "$2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+        -DSDL_PTHREADS=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_POWER=OFF
 }
 
 # ---------------------------------------------------------------------------------------------

@@ -102,6 +102,10 @@ void sys_keep_permissions(int fd, const std::string& like) {
 }
 
 std::string sys_program_path() {
+#ifdef __EMSCRIPTEN__
+    // Under node the process is node itself; the program is its .js file, which argv[0] names.
+    return "";
+#endif
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.string();
@@ -128,6 +132,10 @@ void sys_say(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str(
 int sys_stop(int status, bool) { return status; }
 
 int sys_usable_cpus() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // The browser's build runs on one thread, so its page needs no cross-origin isolation.
+    return 1;
+#endif
 #if defined(__linux__)
     // A set big enough for any machine, as the kernel may count more CPUs than CPU_SETSIZE.
     constexpr int kMostCpus = 4096;
