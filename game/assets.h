@@ -35,7 +35,8 @@
                                                                         X(spr_letter) X(bg_farm) X(bg_menu)  \
                                                                             X(bg_desk) X(bg_credits)         \
                                                                                 X(bg_gameover) X(bg_youwin)  \
-    X(spr_mark) X(spr_pad_glyph) X(spr_plant_outline) X(spr_sparkle) X(spr_shot_alien_mark)
+    X(spr_mark) X(spr_pad_glyph) X(spr_plant_outline) X(spr_sparkle) X(spr_shot_alien_mark)                 \
+        X(spr_warning_arrow)
 
 // Sounds and music (NAME.wav in the data folder's sounds/).
 #define NA_SOUNDS(X)                                                                                         \

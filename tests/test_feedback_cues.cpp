@@ -12,43 +12,11 @@
 #include "game/player/par_player.h"
 #include "game/player/shots.h"
 #include "game/settings/assists.h"
-#include "test_flow_fixture.h"
+#include "test_cues_fixture.h"
 
 namespace {
 
-using flowtest::Bounds;
-
-class CuesTest : public flowtest::GameTest {
-  public: // the scenes of a table are written as lambdas taking the fixture
-    par_player& farmer() { return *rt::first<par_player>(); }
-    // The farm a little after its start, with only `a` on (or every assist off), `scene` set up,
-    // then `n` steps: the last frame's pixels.
-    std::vector<uint32_t> frame(Assist a, bool on, const std::function<void()>& scene, int n) {
-        rt::world_shutdown();
-        rt::input_reset();
-        start(room_farm);
-        assists_designed_look();
-        assist_set(a, on);
-        steps(2);
-        scene();
-        steps(n);
-        return pixels();
-    }
-    Bounds diff(Assist a, const std::function<void()>& scene, int n) {
-        const auto off = frame(a, false, scene, n);
-        const auto on = frame(a, true, scene, n);
-        return flowtest::diff_bounds(off, on);
-    }
-    template <class T> T* make(double x, double y) {
-        return static_cast<T*>(rt::instance_create_layer(x, y, global.layerInstance, T::type));
-    }
-
-  protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        canvas_open();
-    }
-};
+using CuesTest = cuestest::CuesFixture;
 
 TEST_F(CuesTest, EachCueShowsWhereItBelongsOnlyWithItsAssist) {
     struct Case {
@@ -94,13 +62,9 @@ TEST_F(CuesTest, EachCueShowsWhereItBelongsOnlyWithItsAssist) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bounds b = diff(
-            c.assist, [&] { c.scene(*this); }, c.steps);
-        ASSERT_GT(b.count, 0) << "the assist shows nothing";
-        EXPECT_GE(b.l, c.l);
-        EXPECT_GE(b.t, c.t);
-        EXPECT_LE(b.r, c.r);
-        EXPECT_LE(b.b, c.b);
+        expect_inside(diff(
+                          c.assist, [&] { c.scene(*this); }, c.steps),
+                      c.l, c.t, c.r, c.b);
     }
 }
 
@@ -109,7 +73,7 @@ TEST_F(CuesTest, TheHurtFlashLiesOnTheEdgeAndTheShakeMovesOnlyThePicture) {
         auto& f = farmer();
         make<obj_shot_enemy>(f.x, f.y - 20);
     };
-    const Bounds flash = diff(Assist::HurtFlash, hurt, 3);
+    const flowtest::Bounds flash = diff(Assist::HurtFlash, hurt, 3);
     const auto off = frame(Assist::HurtFlash, false, hurt, 3);
     const auto on = frame(Assist::HurtFlash, true, hurt, 3);
     EXPECT_EQ(off[256 * 960 + 480], on[256 * 960 + 480]) << "the middle of the screen is left alone";

@@ -71,7 +71,8 @@ TEST(Pause, TheScreenShowsTheLastFrameDimmedAndNoCrosshair) {
     write_file(in, "300 mouse_move 200 420\n400 key_down ESCAPE\n401 key_up ESCAPE\n");
     std::filesystem::remove(before);
     std::filesystem::remove(during);
-    Outcome r = game("--input " + in + " --frames 500 --screenshot " + before +
+    // As designed: no list of the controls beside the buttons.
+    Outcome r = game("--designed-look --input " + in + " --frames 500 --screenshot " + before +
                      " --screenshot-at 399 --screenshot " + during + " --screenshot-at 500");
     ASSERT_EQ(r.status, 0) << r.out;
     const RgbaPicture a = read_rgba_png(before), b = read_rgba_png(during);

@@ -44,6 +44,11 @@ const Shot kShots[] = {
     // A sale's cash rising from the sell box, with the hearts in the corner and the prices greyed
     // (the built-in player's first sale).
     {"assist_sale", "--autoplay --frames 8030", "", false},
+    // The first day's prompt by the seed bin, with the mouse and then with the controller (its
+    // trigger's glyph); the dusk's banner.
+    {"assist_prompt", "--room room_farm --frames 60", "", false},
+    {"assist_prompt_pad", "--room room_farm --frames 60", "5 pad_down b\n6 pad_up b\n", false},
+    {"assist_dusk", "--room room_farm --frames 10900", "", false},
     {"assist_controls", "--frames 40",
      "5 mouse_move 480 470\n10 mouse_down left\n11 mouse_up left\n15 mouse_move 555 86\n16 mouse_down left\n"
      "17 mouse_up left\n20 mouse_move 700 265\n",

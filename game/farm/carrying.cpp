@@ -181,6 +181,7 @@ void scr_item_throw(rt::Instance& self) {
             const int cx = plant_cell(rt::mouse_x()), cy = plant_cell(rt::mouse_y());
             rt::instance_create_layer<obj_plant>(cx * 32 + 16, cy * 32 + 16, global.layerInstance);
             scr_sound(snd_plant);
+            cue_planted();
             rt::ds_grid_set(global.plantGrid, cx, cy, 1);
         } else {
             thrown = obj_item_seed::type;

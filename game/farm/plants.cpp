@@ -88,6 +88,7 @@ void obj_plant::end_step() {
     if (hp < 1) {
         // The global grid, whoever runs this: the dead plant's cell is free again.
         rt::ds_grid_set(global.plantGrid, plant_cell(x), plant_cell(y), 0);
+        cue_plant_lost();
         rt::instance_destroy(this);
     }
     tilt *= 0.9;

@@ -29,7 +29,7 @@ template <double BestResults::*field> void keep_larger(BestResults& mine, const 
     mine.*field = std::max(mine.*field, theirs.*field);
 }
 
-const std::array<Key, 2> kKeys = {{
+const std::array<Key, 3> kKeys = {{
     {"furthest_day",
      [](const std::string& t, BestResults& b) {
          double d = 0;
@@ -40,6 +40,13 @@ const std::array<Key, 2> kKeys = {{
     {"best_paycheck",
      [](const std::string& t, BestResults& b) { return rt::read_number_in(t, 0, 1e12, b.bestPaycheck); },
      write_number<&BestResults::bestPaycheck>, keep_larger<&BestResults::bestPaycheck>},
+    {"tutorial_done",
+     [](const std::string& t, BestResults& b) {
+         if (t != "yes" && t != "no") return false;
+         return b.tutorialDone = t == "yes", true;
+     },
+     [](const BestResults& b) { return std::string(b.tutorialDone ? "yes" : "no"); },
+     [](BestResults& mine, const BestResults& theirs) { mine.tutorialDone |= theirs.tutorialDone; }},
 }};
 
 const Key* key_named(const std::string& name) {
@@ -98,11 +105,11 @@ void best_results_load() {
     keep_better_of_file(s);
 }
 
-void best_results_record(double day, double money) {
+namespace {
+
+// Keeps the better of this run's results and `game`'s, and saves what changed.
+void keep_and_save(const BestResults& game) {
     State& s = st();
-    if (!rt::userfiles_writable()) return; // a replay or a demo is nobody's best
-    BestResults game;
-    game.furthestDay = day, game.bestPaycheck = money;
     rt::KeyValues changes;
     for (const Key& k : kKeys) {
         BestResults better = s.best;
@@ -122,6 +129,22 @@ void best_results_record(double day, double money) {
         return k ? k->write(mine) : ours;
     });
     keep_better_of_file(s);
+}
+
+} // namespace
+
+void best_results_record(double day, double money) {
+    if (!rt::userfiles_writable()) return; // a replay or a demo is nobody's best
+    BestResults game = st().best;
+    game.furthestDay = day, game.bestPaycheck = money;
+    keep_and_save(game);
+}
+
+void best_results_tutorial_done() {
+    if (!rt::userfiles_writable() || st().best.tutorialDone) return; // a replay teaches nobody
+    BestResults game = st().best;
+    game.tutorialDone = true;
+    keep_and_save(game);
 }
 
 const BestResults& best_results() { return st().best; }

@@ -8,6 +8,7 @@
 struct BestResults {
     double furthestDay = 0; // 6 once a game was won
     double bestPaycheck = 0;
+    bool tutorialDone = false; // the first day's prompts have all been followed once
 };
 
 // A best-results file's text read into `out` (from nothing recorded): every good line counts. False,
@@ -20,5 +21,7 @@ void best_results_load();
 // the best of this run and of what the file holds then (another game may have run meanwhile).
 void best_results_record(double day, double money);
 const BestResults& best_results();
+// The first day's prompts have all been followed: kept (and saved) so they show no more.
+void best_results_tutorial_done();
 // The menu's line, empty while nothing is recorded.
 std::string best_results_text();

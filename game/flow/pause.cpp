@@ -10,6 +10,7 @@
 #include "game/flow/levelcontroller.h"
 #include "game/menus/buttons.h"
 #include "game/menus/overlay.h"
+#include "game/presentation/guidance.h"
 #include "game/settings/assists.h"
 #include "platform/window.h"
 #include "world/world.h"
@@ -88,6 +89,9 @@ void obj_pause::draw() {
     rt::draw_rectangle(372, 100, 588, 440, false);
     rt::draw_set_alpha(1);
     draw_screen_title(480, 116, "PAUSED");
+    // With the assist, the controls as bound beside the buttons.
+    if (assist_on(Assist::PauseControls) && overlay_current() == Overlay::None)
+        draw_controls_list(612, 100, 300);
 }
 
 void obj_pause::clean_up() {

@@ -13,6 +13,7 @@
 #include "game/farm/plants.h"
 #include "game/farm/stations.h"
 #include "game/player/par_player.h"
+#include "game/presentation/guidance.h"
 #include "game/presentation/sound.h"
 #include "game/settings/assists.h"
 #include "world/world.h"
@@ -85,12 +86,19 @@ void draw_edge(double alpha) {
 
 } // namespace
 
-void cue_sale(double x, double y, double amount) { popup(x, y - 36, amount); }
+void cue_sale(double x, double y, double amount) {
+    popup(x, y - 36, amount);
+    guidance_sale(amount);
+}
 
 void cue_kill(double x, double y, double amount) {
     popup(x, y - 64, amount);
     shake(0.5);
+    guidance_kill(amount);
 }
+
+void cue_planted() { guidance_planted(); }
+void cue_plant_lost() { guidance_plant_lost(); }
 
 void cue_player_hurt() {
     if (assist_on(Assist::HurtFlash)) st().flash = 1;
@@ -106,6 +114,7 @@ void cue_refused(int crate) {
 void cues_step() {
     Cues& c = st();
     ++c.clock;
+    guidance_step();
     for (Popup& p : c.popups) ++p.age, p.y -= kPopupRise;
     std::erase_if(c.popups, [](const Popup& p) { return p.age >= kPopupSteps; });
     for (Refusal& r : c.refusals) ++r.age;
@@ -165,6 +174,7 @@ void cues_draw_screen() {
             rt::draw_sprite_raw(p->hp <= i ? spr_heartempty : spr_heartfull, 0, hx, 44, 1, 1, 0, rt::c_white,
                                 1);
     }
+    guidance_draw();
     if (assist_on(Assist::HurtFlash)) {
         double alpha = 0.45 * st().flash;
         // Low health: a slow pulse, once every second and a half.
@@ -193,4 +203,7 @@ double cue_price_shake(int crate) {
 
 long long cue_clock() { return st().clock; }
 
-void cues_reset() { st() = Cues{}; }
+void cues_reset() {
+    st() = Cues{};
+    guidance_reset();
+}

@@ -9,6 +9,8 @@ void cue_sale(double x, double y, double amount); // cash paid for a fruit on th
 void cue_kill(double x, double y, double amount); // cash paid for an alien that died at (x, y)
 void cue_player_hurt();
 void cue_refused(int crate); // a crate did not sell (too little cash, full health, the pitchfork)
+void cue_planted();          // a seed went into the ground
+void cue_plant_lost();       // a plant died
 
 // The draw controller's: one step of the cues (every step the farm runs, drawn or not), the plant
 // under the pointer that can be picked (rt::noone for none), the pop-ups over the world, and the

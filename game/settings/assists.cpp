@@ -13,6 +13,10 @@ const AssistInfo kInfo[kAssistCount] = {
     {"assist_planting_marks", "Planting marks", true, false},
     {"assist_alien_shot_shapes", "Alien shot shapes", true, false},
     {"assist_button_highlight", "Button highlight", true, false},
+    {"assist_first_day_prompts", "First-day prompts", true, false},
+    {"assist_night_warnings", "Night warnings", true, false},
+    {"assist_dawn_summary", "Dawn summary", true, false},
+    {"assist_pause_controls", "Controls on pause", true, false},
     {"assist_quit_confirm", "Confirm quitting", true, false},
 };
 

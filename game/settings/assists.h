@@ -17,9 +17,13 @@ enum class Assist {
     PlantingMarks,   // the planting preview carries a tick or a cross as well as its colour
     AlienShotShapes, // the aliens' shots carry a diamond of their own
     ButtonHighlight, // the button under the pointer or the selection gets an edge and a soft tick
+    FirstDayPrompts, // short prompts beside the stations on the first day of the first game
+    NightWarnings,   // the dusk banner and an arrow toward a plant being eaten
+    DawnSummary,     // a line on the night just survived, at dawn
+    PauseControls,   // the pause screen lists the controls as bound
     QuitConfirm,     // "Quit to menu" asks first
 };
-inline constexpr std::size_t kAssistCount = 10;
+inline constexpr std::size_t kAssistCount = 14;
 
 struct AssistInfo {
     const char* key;   // its key in settings.ini

@@ -42,6 +42,7 @@ struct Input {
     double mx = 0, my = 0; // the mouse, in view coordinates
     double px = 0, py = 0; // the pointer the controller places
     PointerDevice device = PointerDevice::Mouse;
+    bool pad_last = false;  // the controller was used after the keyboard and the mouse
     bool keys_edged = true; // the last latch saw a press or release (it must be cleared next time)
     // The keys the next latch must visit: those that went down or up or were cleared since the last
     // one, and those it saw pressed or released. Every other key's answers stay as they are.
@@ -135,6 +136,7 @@ const char* pad_axis_name(int a) { return a >= 0 && a < kPadAxes ? kPadAxisNames
 
 void input_key_down(int key) {
     if (!key_ok(key)) return;
+    in().pad_last = false;
     in().kb[std::size_t(key)] = true;
     update_key(std::size_t(key));
 }
@@ -146,11 +148,13 @@ void input_key_up(int key) {
 void input_mouse_move(double x, double y) {
     in().mx = x, in().my = y;
     in().device = PointerDevice::Mouse;
+    in().pad_last = false;
 }
 void input_mouse_down(int b) {
     if (!button_ok(b)) return;
     in().mreal[std::size_t(b)] = true;
     in().device = PointerDevice::Mouse;
+    in().pad_last = false;
     update_button(std::size_t(b));
 }
 void input_mouse_up(int b) {
@@ -163,6 +167,7 @@ void input_pad_down(int b) {
     if (!in().praw[std::size_t(b)]) in().pdown[std::size_t(b)] = true;
     in().praw[std::size_t(b)] = true;
     in().device = PointerDevice::Pad;
+    in().pad_last = true;
 }
 void input_pad_up(int b) {
     if (!pad_button_ok(b)) return;
@@ -171,7 +176,7 @@ void input_pad_up(int b) {
 void input_pad_axis(int a, int value) {
     if (a < 0 || a >= kPadAxes) return;
     in().axis[std::size_t(a)] = std::clamp(value, -32768, 32767);
-    if (std::fabs(value / 32767.0) > kPadWakeUp) in().device = PointerDevice::Pad;
+    if (std::fabs(value / 32767.0) > kPadWakeUp) in().device = PointerDevice::Pad, in().pad_last = true;
 }
 void input_focus(bool gained) { (gained ? in().focus_gained_seen : in().focus_lost_seen) = true; }
 
@@ -270,6 +275,7 @@ bool input_focus_lost() { return in().focus_lost; }
 bool input_focus_gained() { return in().focus_gained; }
 
 PointerDevice input_pointer_device() { return in().device; }
+bool input_pad_used_last() { return in().pad_last; }
 
 void input_set_pad_translator(std::function<void()> fn) { translator() = std::move(fn); }
 void input_virtual_key(int key, bool down) {

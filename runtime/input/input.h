@@ -72,6 +72,9 @@ bool input_focus_gained();
 // pushed past a small dead zone, so a resting stick never takes the pointer from the mouse.
 enum class PointerDevice { Mouse, Pad };
 PointerDevice input_pointer_device();
+// Whether the controller was used after the keyboard and mouse (a button, or a stick or trigger
+// pushed past the dead zone): what prompts name.
+bool input_pad_used_last();
 
 // The game's controller translation runs at every latch, after the controller's own state is
 // latched and before keys and buttons are: it holds keys and buttons on the controller's behalf
