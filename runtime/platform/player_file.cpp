@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "base/files.h"
 #include "base/key_values.h"
 #include "base/printable.h"
 #include "platform/file_lock.h"
@@ -39,7 +40,8 @@ std::string describe(const std::string& path, const KeyLine& l) {
 std::string broken_copy_name(const std::string& target) {
     std::error_code ec;
     std::string name = target + ".broken";
-    for (int n = 2; std::filesystem::symlink_status(name, ec).type() != std::filesystem::file_type::not_found;
+    for (int n = 2;
+         std::filesystem::symlink_status(utf8_path(name), ec).type() != std::filesystem::file_type::not_found;
          ++n)
         name = target + ".broken." + std::to_string(n);
     return name;
@@ -88,12 +90,12 @@ bool PlayerFile::save(const KeyValues& changes, const Merge& merge) {
         return fail(std::string("no folder for it (neither ") +
                     (dir_ == UserDir::Config ? "XDG_CONFIG_HOME" : "XDG_DATA_HOME") + " nor HOME is set)");
     const std::string target = userfile_target(path_);
-    const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    const std::string folder = path_utf8(utf8_path(target).parent_path());
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return fail("cannot make the folder " + folder.string() + ": " + ec.message());
+    std::filesystem::create_directories(utf8_path(folder), ec);
+    if (ec) return fail("cannot make the folder " + folder + ": " + ec.message());
     // Another game may be saving this very moment: what it wrote is read, under the lock, and kept.
-    const FolderLock lock(folder.string());
+    const FolderLock lock(folder);
     std::string text, why;
     const UserRead got = userfile_read(target, text, why);
     if (got == UserRead::Refused) return fail("cannot read " + target + ": " + why);
