@@ -4,11 +4,11 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "contrast.h"
 #include "png_rgba.h"
 #include "run_command.h"
 
@@ -18,22 +18,6 @@ std::string temp(const std::string& name) {
     return (std::filesystem::path(testing::TempDir()) /
             ("na_crosshair_" + std::to_string(getpid()) + "_" + name))
         .string();
-}
-
-// Relative luminance of an sRGB pixel, and the contrast ratio of two (1 none, 21 black on white).
-double luminance(const std::uint8_t* p) {
-    double sum = 0;
-    const double weight[3] = {0.2126, 0.7152, 0.0722};
-    for (int c = 0; c < 3; ++c) {
-        double v = p[c] / 255.0;
-        v = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        sum += weight[c] * v;
-    }
-    return sum;
-}
-double contrast(const std::uint8_t* a, const std::uint8_t* b) {
-    double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 } // namespace

@@ -44,6 +44,8 @@ const Shot kShots[] = {
     // A sale's cash rising from the sell box, with the hearts in the corner and the prices greyed
     // (the built-in player's first sale).
     {"assist_sale", "--autoplay --frames 8030", "", false},
+    // The readable HUD and the hearts in the corner at night, two hearts left (the red edge pulses).
+    {"assist_hud", "--room room_farm --frames 11950", "", false},
     // The first day's prompt by the seed bin, with the mouse and then with the controller (its
     // trigger's glyph); the dusk's banner.
     {"assist_prompt", "--room room_farm --frames 60", "", false},

@@ -1,11 +1,15 @@
 // The money and day line and the clock of the farm.
 #include "game/flow/hud.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "base/strings.h"
 #include "draw/draw.h"
 #include "game/assets.h"
 #include "game/flow/globals.h"
 #include "game/flow/levelcontroller.h"
+#include "game/settings/assists.h"
 #include "world/draw_self.h"
 #include "world/world.h"
 
@@ -20,6 +24,29 @@ void draw_passes(double x, double y, const std::string& text, bool day) {
     rt::draw_text(x, y + 2, text);
     rt::draw_set_colour(32768);
     rt::draw_text(x, y + 4, text);
+}
+
+namespace {
+
+constexpr rt::Colour kRingDark = 0x342022; // #222034, the sprites' outline
+
+} // namespace
+
+// The readable HUD (an assist): the same green text in a ring of white one pixel wide, itself in a
+// dark ring, so it stands out of the sand by day and the tint by night alike.
+void draw_passes_readable(double x, double y, const std::string& text) {
+    const double gy = y + 4;
+    rt::draw_set_colour(kRingDark);
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            if (std::max(std::abs(dx), std::abs(dy)) == 2 && std::abs(dx) + std::abs(dy) < 4)
+                rt::draw_text(x + dx, gy + dy, text);
+    rt::draw_set_colour(rt::c_white);
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy) rt::draw_text(x + dx, gy + dy, text);
+    rt::draw_set_colour(32768);
+    rt::draw_text(x, gy, text);
 }
 
 // Appended, not prepended: GCC 12 at -O3 warns falsely of an overlapping copy in "$" + text.
@@ -42,9 +69,18 @@ void scr_draw_stats(rt::Instance&) {
     rt::draw_set_font(fnt_money);
     // The texts are made only when they can be seen; the passes still leave the draw colour as ever.
     const bool shown = rt::draw_output();
-    draw_passes(750, -5, shown ? hud_money_text(lc->money) : std::string(), day);
+    const bool readable = assist_on(Assist::ReadableHud);
+    const std::string money = shown ? hud_money_text(lc->money) : std::string();
+    const std::string dayText = shown ? hud_day_text(lc->dayNumber) : std::string();
+    if (readable)
+        draw_passes_readable(750, -5, money);
+    else
+        draw_passes(750, -5, money, day);
     rt::draw_set_halign(rt::fa_right);
-    draw_passes(220, -5, shown ? hud_day_text(lc->dayNumber) : std::string(), day);
+    if (readable)
+        draw_passes_readable(220, -5, dayText);
+    else
+        draw_passes(220, -5, dayText, day);
     rt::draw_set_valign(rt::fa_middle);
     rt::draw_set_font(-1);
     rt::draw_set_halign(rt::fa_left);

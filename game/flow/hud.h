@@ -9,6 +9,9 @@
 // Draws a text three times: a white light edge (only with `light_edge`), a black shadow and the green
 // text on top. The HUD drops the light edge by night; the end screens always keep it.
 void draw_passes(double x, double y, const std::string& text, bool light_edge);
+// The readable HUD's (an assist's) look of the same text: the green, at the third pass's place, in a
+// ring of white inside a dark ring, day and night.
+void draw_passes_readable(double x, double y, const std::string& text);
 
 // The clock face in the yard; the draw controller runs its drawScript (it never draws itself).
 struct obj_clock : rt::Instance {

@@ -175,13 +175,19 @@ void cues_draw_screen() {
                                 1);
     }
     guidance_draw();
-    if (assist_on(Assist::HurtFlash)) {
-        double alpha = 0.45 * st().flash;
-        // Low health: a slow pulse, once every second and a half.
-        if (p && p->hp > 0 && p->hp <= kLowHealth)
-            alpha = std::max(alpha, 0.2 + 0.12 * std::sin(double(st().clock) * 2 * M_PI / 90));
-        if (alpha > 0) draw_edge(alpha);
-    }
+    rt::draw_state() = before;
+}
+
+void cues_draw_flash() {
+    if (!assist_on(Assist::HurtFlash)) return;
+    auto* p = rt::first<par_player>();
+    double alpha = 0.45 * st().flash;
+    // Low health: a slow pulse, once every second and a half.
+    if (p && p->hp > 0 && p->hp <= kLowHealth)
+        alpha = std::max(alpha, 0.2 + 0.12 * std::sin(double(st().clock) * 2 * M_PI / 90));
+    if (alpha <= 0) return;
+    const rt::DrawState before = rt::draw_state();
+    draw_edge(alpha);
     rt::draw_state() = before;
 }
 

@@ -13,11 +13,13 @@ void cue_planted();          // a seed went into the ground
 void cue_plant_lost();       // a plant died
 
 // The draw controller's: one step of the cues (every step the farm runs, drawn or not), the plant
-// under the pointer that can be picked (rt::noone for none), the pop-ups over the world, and the
-// health in the corner with the hurt flash over everything.
+// under the pointer that can be picked (rt::noone for none), the pop-ups over the world, the hurt
+// flash round the edge (under the HUD, which stays clear), and the health in the corner with the
+// guidance over everything.
 void cues_step();
 int cue_pickable_plant();
 void cues_draw_popups();
+void cues_draw_flash();
 void cues_draw_screen();
 // How far the picture is shaken now (screen shake; whole pixels, 0 without the assist).
 int cue_shake_x();

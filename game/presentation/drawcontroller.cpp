@@ -134,6 +134,7 @@ void obj_drawcontroller::draw() {
     rt::gpu_set_blendmode(rt::bm_normal);
     cues_draw_popups();
     rt::draw_set_view_origin(vx, vy);
+    cues_draw_flash();
 
     scr_draw_stats(*this);
 

@@ -18,6 +18,7 @@ const AssistInfo kInfo[kAssistCount] = {
     {"assist_dawn_summary", "Dawn summary", true, false},
     {"assist_pause_controls", "Controls on pause", true, false},
     {"assist_quit_confirm", "Confirm quitting", true, false},
+    {"assist_readable_hud", "Readable HUD", true, false},
 };
 
 AssistSet& now() {

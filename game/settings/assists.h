@@ -22,8 +22,9 @@ enum class Assist {
     DawnSummary,     // a line on the night just survived, at dawn
     PauseControls,   // the pause screen lists the controls as bound
     QuitConfirm,     // "Quit to menu" asks first
+    ReadableHud,     // the money and day texts get a light outline
 };
-inline constexpr std::size_t kAssistCount = 14;
+inline constexpr std::size_t kAssistCount = 15;
 
 struct AssistInfo {
     const char* key;   // its key in settings.ini
