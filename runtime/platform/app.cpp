@@ -19,6 +19,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "audio/mixer.h"
 #include "base/band_pool.h"
@@ -398,19 +399,32 @@ void app_flush_outputs() {
     if (run()) run()->dump.flush();
 }
 
+namespace {
+
+// Whether the run was asked to be headless, even when its command line was refused before the
+// options were read (`--headless --bogus`): such a run must never wait on a message box.
+bool asked_headless(int argc, char** argv) {
+    if (app().options.headless) return true;
+    for (int i = 1; i < argc && argv[i] && std::strcmp(argv[i], "--") != 0; ++i)
+        if (std::strlen(argv[i]) >= 5 && std::string_view("--headless").starts_with(argv[i])) return true;
+    return false;
+}
+
+} // namespace
+
 int app_main(int argc, char** argv, GameDef game) {
 #ifdef __EMSCRIPTEN__
     if (web_in_page()) return web_run_page(argc, argv, std::move(game));
 #endif
     int status = 0;
-    if (!app_start(argc, argv, std::move(game), status)) return sys_stop(status, app().options.headless);
+    if (!app_start(argc, argv, std::move(game), status)) return sys_stop(status, asked_headless(argc, argv));
     for (;;) {
         double wait = 0;
         const AppTick tick = app_tick(wait);
         if (tick == AppTick::Ended) break;
         if (tick == AppTick::Waiting) pacer_sleep(wait);
     }
-    return sys_stop(app_finish(), app().options.headless);
+    return sys_stop(app_finish(), asked_headless(argc, argv));
 }
 
 } // namespace rt
