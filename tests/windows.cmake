@@ -1,15 +1,6 @@
 # The Windows test binary, run under Wine: every suite that needs no window, no POSIX shell and no
-# library the cross build lacks. The suites left out, and why (the README names them too; a new
-# suite of those kinds joins them here):
+# library the cross build lacks. The suites left out, and why (the README names them too):
 set(NA_TESTS_NOT_ON_WINDOWS
-  # Start the game binary through a POSIX shell and read what it printed; .ci/windows runs the
-  # Windows game the same ways from the outside (dumps, the golden run, options, a real window).
-  test_audio_phases test_autoplay test_crosshair test_debian_package test_e2e test_farm_headless
-  test_faults test_focus_window test_gamepad test_golden_run test_install test_outputs test_pause
-  test_screenshots test_settings test_text_fonts test_window_frame
-  # Start an X server of their own with POSIX calls for a real window; .ci/windows shows the
-  # Windows game in a real window under Xvfb instead.
-  test_window_controls test_window_desktop
   # Measure the music's loudness with libebur128, which the cross build has no copy of (the tracks
   # are the native build's, byte for byte).
   test_audio_music
@@ -19,6 +10,20 @@ set(NA_TESTS_NOT_ON_WINDOWS
   # the Windows player folder is the Wine prefix's own, made fresh for each run, and .ci/windows
   # checks settings kept there across a restart.
   fresh_user_dirs test_player_files)
+# Suites that start the game binary (through a POSIX shell: run_command.h, NA_GAME_BINARY) or an X
+# server of their own (own_xserver.h) are found by what they use, so a new one joins them by itself;
+# .ci/windows runs the Windows game in those ways from the outside (dumps, the golden run, options,
+# screenshots, a real window).
+foreach(src ${NA_TEST_SOURCES})
+  file(READ ${src} text)
+  if(text MATCHES "#include \"(run_command|own_xserver)\\.h\"|NA_GAME_BINARY")
+    get_filename_component(name ${src} NAME_WE)
+    list(APPEND NA_TESTS_NOT_ON_WINDOWS ${name})
+    list(APPEND NA_TESTS_DRIVING_THE_GAME ${name})
+  endif()
+endforeach()
+list(JOIN NA_TESTS_DRIVING_THE_GAME " " NA_SHOWN)
+message(STATUS "Windows tests: left out as they start the game binary or an X server: ${NA_SHOWN}")
 foreach(name ${NA_TESTS_NOT_ON_WINDOWS})
   list(REMOVE_ITEM NA_TEST_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
 endforeach()
