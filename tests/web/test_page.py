@@ -62,6 +62,14 @@ class Page(unittest.TestCase):
         text = b.evaluate("Module.FS.readFile('%s', {encoding: 'utf8'})" % dump)
         return json.loads(text.strip().split('\n')[-1])
 
+    def state_lines(self, b, dump='/tmp/state.jsonl'):
+        b.evaluate('Module._web_flush_outputs()')
+        return b.evaluate("Module.FS.readFile('%s', {encoding: 'utf8'})" % dump).splitlines()
+
+    def centre(self, b, element):
+        return b.evaluate("(function () { var r = document.getElementById('%s').getBoundingClientRect();"
+                          " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % element)
+
     def player(self, state):
         return next(i for i in state['instances'] if i['object'] == 'par_player')
 
@@ -131,9 +139,7 @@ class Page(unittest.TestCase):
         b.key('F11', 'F11', 122, down=False)
         b.wait_for('document.fullscreenElement === document.documentElement', what='full screen')
         b.wait_for(settings + ".indexOf('fullscreen = yes') >= 0", what='full screen saved')
-        button = b.evaluate("(function () { var r = document.getElementById('fullscreen').getBoundingClientRect();"
-                            " return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-        b.click(*button)
+        b.click(*self.centre(b, 'fullscreen'))
         b.wait_for('document.fullscreenElement === null', what='full screen left')
         b.wait_for(settings + ".indexOf('fullscreen = no') >= 0", what='the window saved')
         # A click goes where the pointer is in the scaled picture.
@@ -182,16 +188,23 @@ class Page(unittest.TestCase):
         b.move(700, 300)
         b.click(700, 300, button='right')
         self.run_steps(b, 40)
-        b.evaluate('Module._web_flush_outputs()')
-        recording = b.evaluate("Module.FS.readFile('/tmp/recording.txt', {encoding: 'utf8'})")
-        dump = b.evaluate("Module.FS.readFile('/tmp/state.jsonl', {encoding: 'utf8'})").splitlines()
-        self.assertIn('key_down D', recording)
-        self.assertIn('mouse_down right', recording)
+        # The page's own button, as a player downloads it.
         home, env = places.fresh_home()
         self.addCleanup(shutil.rmtree, home, True)
-        script, replayed = os.path.join(home, 'recording.txt'), os.path.join(home, 'replayed.jsonl')
-        with open(script, 'w') as f:
-            f.write(recording)
+        b.call('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': home})
+        b.click(*self.centre(b, 'recording'))
+        script = os.path.join(home, 'nightacre-recording.txt')
+        for _ in range(200):
+            if os.path.exists(script):
+                break
+            b.pump(0.05)
+        dump = self.state_lines(b)
+        with open(script) as f:
+            recording = f.read()
+        self.assertIn('key_down D', recording)
+        self.assertIn('mouse_down right', recording)
+        replayed = os.path.join(home, 'replayed.jsonl')
+        # The dump, read after the download, may go a few steps further, with no input in them.
         last = json.loads(dump[-1])['step']
         run = subprocess.run([places.NATIVE_GAME, '--headless', '--room', 'room_farm', '--input', script, '--frames',
                               str(last), '--dump', replayed, '--dump-every', '20'], env=env, capture_output=True,

@@ -83,9 +83,11 @@
     },
   });
 
-  // The overlay's own presses stay out of the game.
+  // The page's own presses (on the overlay and its buttons) stay out of the game.
   ['mousedown', 'mouseup', 'pointerdown', 'pointerup'].forEach(function (type) {
-    overlay.addEventListener(type, function (e) { e.stopPropagation(); });
+    [overlay, document.getElementById('controls')].forEach(function (element) {
+      element.addEventListener(type, function (e) { e.stopPropagation(); });
+    });
   });
   overlay.addEventListener('click', function (e) {
     e.stopPropagation();
