@@ -112,7 +112,18 @@ build_library() {
     local started=$SECONDS log=$deps/logs/$lib.log
     mkdir -p "$deps/logs" "$prefix/.built"
     rm -rf "$dir/_build-$target"
-    if ! (cd "$dir" && "$(recipe_of "$lib")" "$dir" "$dir/_build-$target") >"$log" 2>&1; then
+    # Not tested by `if` or `||`: there bash ignores set -e, and a recipe would go on past a failed
+    # step. The subshell stops at its first failed command and its status is read afterwards.
+    local status
+    set +e
+    (
+        set -e
+        cd "$dir"
+        "$(recipe_of "$lib")" "$dir" "$dir/_build-$target"
+    ) >"$log" 2>&1
+    status=$?
+    set -e
+    if [ "$status" -ne 0 ]; then
         tail -n 30 "$log" >&2
         die "building $lib failed (the whole log: $log)"
     fi
