@@ -48,8 +48,8 @@ TEST(ScreenPicture, OnlyChangedPartsAreWrittenAndTheScreenIsAlwaysTheWholeFrameS
         rt::ScaleMode mode;
     } screens[] = {
         {960, 512, rt::ScaleMode::Sharp},     // a window at 1x: read back from the screen
-        {1920, 1080, rt::ScaleMode::Sharp},   // 2x with bars above and below: read back too
-        {2880, 1536, rt::ScaleMode::Sharp},   // 3x: the frame shown is kept
+        {1920, 1080, rt::ScaleMode::Sharp},   // 2x with bars above and below: the frame shown is kept
+        {2880, 1536, rt::ScaleMode::Sharp},   // 3x
         {3840, 2160, rt::ScaleMode::Sharp},   // 4x, bars, shared out among threads when big
         {1366, 768, rt::ScaleMode::Sharp},    // smooth from 2x
         {2560, 1440, rt::ScaleMode::Sharp},   // smooth from 3x

@@ -4,10 +4,6 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "base/band_pool.h"
 
 namespace rt {
@@ -32,33 +28,12 @@ void fill(const ScreenPixels& s, const Rect& r, std::uint32_t colour) {
     for (int y = r.y; y < r.y + r.h; ++y) std::fill_n(screen_row(s, y) + r.x, r.w, colour);
 }
 
-// Whether n pixels differ from every second one of `twice` (a row enlarged two times).
-bool differs_from_every_second(const std::uint32_t* now, const std::uint32_t* twice, int n) {
-    int i = 0;
-#if defined(__SSE2__)
-    for (; i + 4 <= n; i += 4) {
-        // The float shuffle only moves bits; nothing is read as a number.
-        const __m128 lo = _mm_loadu_ps(reinterpret_cast<const float*>(twice + 2 * i));
-        const __m128 hi = _mm_loadu_ps(reinterpret_cast<const float*>(twice + 2 * i + 4));
-        const __m128i was = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m128i is = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + i));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(was, is)) != 0xFFFF) return true;
-    }
-#endif
-    for (; i < n; ++i)
-        if (now[i] != twice[2 * i]) return true;
-    return false;
-}
-
 } // namespace
 
 bool ScreenPicture::differs(const std::uint32_t* now, int y, int x, int n) const {
-    if (!from_screen_)
-        return std::memcmp(now + x, shown_.data() + std::size_t(y) * kViewW + x, std::size_t(n) * 4) != 0;
-    const int k = layout_.whole;
-    const std::uint32_t* was = screen_row(screen_, layout_.y + y * k) + layout_.x + x * k;
-    return k == 1 ? std::memcmp(now + x, was, std::size_t(n) * 4) != 0
-                  : differs_from_every_second(now + x, was, n);
+    const std::uint32_t* was = from_screen_ ? screen_row(screen_, layout_.y + y) + layout_.x
+                                            : shown_.data() + std::size_t(y) * kViewW;
+    return std::memcmp(now + x, was + x, std::size_t(n) * 4) != 0;
 }
 
 void ScreenPicture::find_changes(const Frame& frame) {
@@ -123,7 +98,7 @@ const std::vector<Rect>& ScreenPicture::show(const Frame& frame, const ScreenPix
     layout_ = layout, screen_ = screen;
     if (layout.smooth) scaler_.prepare(kViewW, kViewH, layout.w, layout.h, layout.whole);
     if (anew) {
-        from_screen_ = !layout.smooth && layout.whole <= 2;
+        from_screen_ = !layout.smooth && layout.whole == 1;
         if (from_screen_)
             std::vector<std::uint32_t>().swap(shown_);
         else

@@ -36,9 +36,9 @@ class ScreenPicture {
     void write(const Frame& frame, const ScreenPixels& screen, const Rect& part);
     Rect on_screen(const Rect& part) const;
 
-    // The frame last shown is read back from the screen where each view pixel lands on one screen
-    // pixel of its own at 1x or 2x (a window, a full screen of 1920 x 1080); else it is kept here
-    // (kViewW x kViewH), which costs less to read than the screen's scattered pixels.
+    // The frame last shown: read back from the screen where it is there as it is (at 1x), else
+    // kept here (kViewW x kViewH; reading it back from an enlarged screen costs more, spread as it
+    // is over several times the memory).
     bool from_screen_ = false;
     ScreenPixels screen_;
     std::vector<std::uint32_t> shown_;
