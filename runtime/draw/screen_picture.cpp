@@ -90,6 +90,26 @@ void ScreenPicture::write(const Frame& frame, const ScreenPixels& screen, const 
                         std::size_t(part.w) * 4);
 }
 
+void ScreenPicture::write_whole(const Frame& frame, const ScreenPixels& screen) {
+    if (layout_.smooth) {
+        // The sharp scale shares its runs of rows out among the drawing threads itself.
+        scaler_.scale(frame.pixels, frame.pitch, kViewW, kViewH, screen_row(screen, layout_.y) + layout_.x,
+                      screen.pitch, layout_.w, layout_.h, layout_.whole);
+        for (int y = 0; y < kViewH; ++y)
+            std::memcpy(shown_.data() + std::size_t(y) * kViewW, view_row(frame, y), kViewW * 4);
+        return;
+    }
+    const int runs = int(std::clamp((long long)layout_.w * layout_.h / kPixelsForThreads, 1LL, 16LL));
+    auto run = [&](int i) {
+        const int y0 = kViewH * i / runs, y1 = kViewH * (i + 1) / runs;
+        write(frame, screen, {0, y0, kViewW, y1 - y0});
+    };
+    if (runs == 1)
+        run(0);
+    else
+        bands_run(runs, run, runs);
+}
+
 const std::vector<Rect>& ScreenPicture::show(const Frame& frame, const ScreenPixels& screen,
                                              const ViewLayout& layout, bool anew) {
     changed_.clear();
@@ -105,23 +125,7 @@ const std::vector<Rect>& ScreenPicture::show(const Frame& frame, const ScreenPix
             shown_.resize(std::size_t(kViewW) * kViewH);
         for (const Rect& bar : letterbox_bars(layout, screen.w, screen.h))
             if (bar.w > 0 && bar.h > 0) fill(screen, bar, 0xff000000u);
-        if (layout.smooth) {
-            // The sharp scale shares its runs of rows out among the drawing threads itself.
-            scaler_.scale(frame.pixels, frame.pitch, kViewW, kViewH, screen_row(screen, layout.y) + layout.x,
-                          screen.pitch, layout.w, layout.h, layout.whole);
-            for (int y = 0; y < kViewH; ++y)
-                std::memcpy(shown_.data() + std::size_t(y) * kViewW, view_row(frame, y), kViewW * 4);
-        } else {
-            const int runs = int(std::clamp((long long)layout.w * layout.h / kPixelsForThreads, 1LL, 16LL));
-            auto run = [&](int i) {
-                const int y0 = kViewH * i / runs, y1 = kViewH * (i + 1) / runs;
-                write(frame, screen, {0, y0, kViewW, y1 - y0});
-            };
-            if (runs == 1)
-                run(0);
-            else
-                bands_run(runs, run, runs);
-        }
+        write_whole(frame, screen);
         changed_.push_back({0, 0, screen.w, screen.h});
         return changed_;
     }
@@ -141,11 +145,15 @@ const std::vector<Rect>& ScreenPicture::show(const Frame& frame, const ScreenPix
             changed_.push_back(r);
         }
     }
-    // Parts of a whole multiple land on screen pixels of their own, so threads may share them out;
-    // smooth ones may share a row or column at their edges, so they are written in turn.
-    if (layout.smooth || pixels < kPixelsForThreads || parts_.size() < 2) {
+    if (pixels * 2 > (long long)layout.w * layout.h) {
+        // Most of it changed: the whole picture in one go is cheaper than part by part.
+        write_whole(frame, screen);
+        changed_.assign(1, {layout.x, layout.y, layout.w, layout.h});
+    } else if (layout.smooth || pixels < kPixelsForThreads || parts_.size() < 2) {
+        // Smooth parts may share a row or column at their edges, so they are written in turn.
         for (const Rect& p : parts_) write(frame, screen, p);
     } else {
+        // Parts of a whole multiple land on screen pixels of their own: threads may share them out.
         bands_run(int(parts_.size()), [&](int i) { write(frame, screen, parts_[std::size_t(i)]); });
     }
     return changed_;

@@ -34,6 +34,8 @@ class ScreenPicture {
     void find_changes(const Frame& frame);
     // Writes the view's part `part` to the screen, and keeps it as shown.
     void write(const Frame& frame, const ScreenPixels& screen, const Rect& part);
+    // The same for the whole view, shared out among the drawing threads.
+    void write_whole(const Frame& frame, const ScreenPixels& screen);
     Rect on_screen(const Rect& part) const;
 
     // The frame last shown: read back from the screen where it is there as it is (at 1x), else
