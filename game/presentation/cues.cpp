@@ -2,6 +2,7 @@
 #include "game/presentation/cues.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,7 +185,7 @@ void cues_draw_flash() {
     double alpha = 0.45 * st().flash;
     // Low health: a slow pulse, once every second and a half.
     if (p && p->hp > 0 && p->hp <= kLowHealth)
-        alpha = std::max(alpha, 0.2 + 0.12 * std::sin(double(st().clock) * 2 * M_PI / 90));
+        alpha = std::max(alpha, 0.2 + 0.12 * std::sin(double(st().clock) * 2 * std::numbers::pi / 90));
     if (alpha <= 0) return;
     const rt::DrawState before = rt::draw_state();
     draw_edge(alpha);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "base/maths.h"
@@ -164,7 +165,7 @@ void draw_warning(const rt::Instance& plant, long long clock) {
                       : edge == 1 ? 960 - inset
                                   : std::clamp(x, edge == 2 ? 240 : inset, edge == 2 ? 730 : 960 - inset);
     const double ay = edge == 2 ? inset : edge == 3 ? 512 - inset : std::clamp(y, inset, 512 - inset);
-    const double pulse = 0.65 + 0.35 * std::sin(double(clock) * 2 * M_PI / 30);
+    const double pulse = 0.65 + 0.35 * std::sin(double(clock) * 2 * std::numbers::pi / 30);
     rt::draw_sprite_raw(spr_warning_arrow, 0, ax, ay, 1, 1, rt::point_direction(ax, ay, x, y), rt::c_white,
                         pulse);
 }
@@ -251,11 +252,20 @@ std::string dawn_summary_text(double night, int kills, int plants_lost, double c
 
 void draw_controls_list(double x, double y, double w) {
     const rt::CaptureSide side = side_in_use();
+    const bool pad = side == rt::CaptureSide::Pad;
+    // The sticks walk and aim whatever the bindings; the mouse aims.
+    const rt::Control stick{rt::Control::PadButton, rt::pad_leftstick},
+        aim{rt::Control::PadButton, rt::pad_rightstick};
     struct Line {
         const char* what;
         std::vector<Action> actions;
+        rt::Control fixed{}; // shown before the actions' controls
+        const char* words = nullptr;
     } lines[] = {
-        {"Walk", {Action::WalkUp, Action::WalkLeft, Action::WalkDown, Action::WalkRight}},
+        {"Walk",
+         {Action::WalkUp, Action::WalkLeft, Action::WalkDown, Action::WalkRight},
+         pad ? stick : rt::Control{}},
+        {"Aim", {}, pad ? aim : rt::Control{}, pad ? nullptr : "the mouse"},
         {"Fire", {Action::Fire}},
         {"Pick up, throw", {Action::Use}},
         {"Jump", {Action::Jump}},
@@ -282,6 +292,8 @@ void draw_controls_list(double x, double y, double w) {
         rt::draw_set_colour(kInk);
         rt::draw_text(x + 10, ly, lines[i].what);
         double cx = x + 104;
+        if (lines[i].fixed.kind != rt::Control::None) cx += draw_control(lines[i].fixed, cx, ly, true) + 7;
+        if (lines[i].words) rt::draw_text(cx, ly, lines[i].words);
         for (Action a : lines[i].actions) {
             rt::draw_set_colour(kInk);
             cx += draw_control(binding(a, side), cx, ly, true) + 3;
