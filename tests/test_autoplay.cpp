@@ -90,9 +90,10 @@ TEST(Autoplay, RecordedGameReplaysToTheSameState) {
     ASSERT_EQ(a.status, 0) << a.out;
     {
         std::ifstream f(rec);
-        std::string first;
-        std::getline(f, first);
-        EXPECT_EQ(first, "seed 5");
+        std::string header, seed;
+        std::getline(f, header);
+        std::getline(f, seed);
+        EXPECT_EQ(seed, "seed 5") << "the seed follows the recording's header";
     }
     Outcome b = run("--headless --input " + rec + " --frames " + frames + " --dump " + d2 + " --dump-every " +
                     frames);

@@ -122,15 +122,16 @@ TEST(EndToEnd, UnseededRecordingsReplayToTheSameGame) {
                         d1 + " --dump-every 500");
         ASSERT_EQ(a.status, 0) << a.out;
         auto recorded = file_lines(rec);
-        ASSERT_FALSE(recorded.empty());
-        ASSERT_EQ(recorded[0].rfind("seed ", 0), 0u) << recorded[0];
-        seeds.insert(recorded[0]);
+        ASSERT_GE(recorded.size(), 2u);
+        ASSERT_EQ(recorded[1].rfind("seed ", 0), 0u) << recorded[1] << " (the line after the header)";
+        const std::string& seed_line = recorded[1];
+        seeds.insert(seed_line);
         Outcome b =
             run("--headless --input " + rec + " --frames " + frames + " --dump " + d2 + " --dump-every 500");
-        ASSERT_EQ(b.status, 0) << recorded[0] << "\n" << b.out;
+        ASSERT_EQ(b.status, 0) << seed_line << "\n" << b.out;
         auto one = file_lines(d1), two = file_lines(d2);
         ASSERT_EQ(one.size(), 6u);
-        EXPECT_TRUE(one == two) << "the replay of " << recorded[0] << " differs";
+        EXPECT_TRUE(one == two) << "the replay of " << seed_line << " differs";
         for (const auto& f : {rec, d1, d2}) std::filesystem::remove(f);
     }
     EXPECT_GT(seeds.size(), 2u) << "runs without --seed should draw different seeds";

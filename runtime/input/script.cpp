@@ -60,17 +60,99 @@ std::string key_name(int k) {
     return "";
 }
 
+namespace {
+
+// The action and arguments of an event line (its step already read into `e`): "" when they make an
+// event, else what is wrong.
+std::string parse_action(const std::vector<std::string>& w, InputEvent& e) {
+    if (w.size() < 2) return "missing action";
+    const std::string& act = w[1];
+    if (act == "key_down" || act == "key_up") {
+        if (w.size() != 3) return "expected `" + act + " KEY`";
+        e.kind = act == "key_down" ? InputEvent::KeyDown : InputEvent::KeyUp;
+        e.a = key_from_name(w[2]);
+        if (e.a < 0) return "unknown key `" + w[2] + "`";
+    } else if (act == "mouse_move") {
+        if (w.size() != 4 || !to_real(w[2], e.x) || !to_real(w[3], e.y)) return "expected `mouse_move X Y`";
+        e.kind = InputEvent::MouseMove;
+    } else if (act == "mouse_down" || act == "mouse_up") {
+        if (w.size() != 3) return "expected `" + act + " BUTTON`";
+        e.kind = act == "mouse_down" ? InputEvent::MouseDown : InputEvent::MouseUp;
+        e.a = button_from_name(w[2]);
+        if (e.a < 0) return "unknown button `" + w[2] + "` (left, right or middle)";
+    } else if (act == "pad_down" || act == "pad_up") {
+        if (w.size() != 3) return "expected `" + act + " BUTTON`";
+        e.kind = act == "pad_down" ? InputEvent::PadDown : InputEvent::PadUp;
+        e.a = pad_button_from_name(w[2]);
+        if (e.a < 0)
+            return "unknown controller button `" + w[2] +
+                   "` (a b x y back guide start leftstick rightstick leftshoulder rightshoulder "
+                   "dpup dpdown dpleft dpright)";
+    } else if (act == "pad_axis") {
+        long long v = 0;
+        if (w.size() != 4) return "expected `pad_axis AXIS VALUE`";
+        e.kind = InputEvent::PadAxis;
+        e.a = pad_axis_from_name(w[2]);
+        if (e.a < 0)
+            return "unknown controller axis `" + w[2] +
+                   "` (leftx lefty rightx righty lefttrigger righttrigger)";
+        if (!to_int(w[3], v, -32768, 32767))
+            return "controller axis value `" + w[3] + "` is not a whole number from -32768 to 32767";
+        e.value = int(v);
+    } else if (act == "focus_lost" || act == "focus_gained") {
+        if (w.size() != 2) return "expected `" + act + "` alone";
+        e.kind = act == "focus_lost" ? InputEvent::FocusLost : InputEvent::FocusGained;
+    } else {
+        return "unknown action `" + act + "`";
+    }
+    return "";
+}
+
+// A recording's check: 16 hex digits.
+bool read_hash(const std::string& s, std::uint64_t& out) {
+    if (s.size() != 16) return false;
+    out = 0;
+    for (char c : s) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return false;
+        out = out << 4 | std::uint64_t(digit);
+    }
+    return true;
+}
+
+} // namespace
+
 bool parse_input_script(const std::string& text, const std::string& file, InputScript& out,
                         std::string& error) {
-    std::istringstream in(text);
-    std::string line;
     long long lineno = 0, last = 0;
+    bool seen_any = false; // a line that is not blank or a comment
     auto fail = [&](const std::string& msg) {
         error = file + ":" + std::to_string(lineno) + ": " + msg;
         return false;
     };
-    while (std::getline(in, line)) {
+    // A step number that must not go backwards; the recording's stopping point follows it.
+    auto step_of = [&](const std::string& word, long long lo, long long& step,
+                       const char* what) -> std::string {
+        if (Parsed why = parse_whole(word, step, lo, kMaxStep); why != Parsed::Ok)
+            return std::string("expected ") + what + ": " + number_problem(why, word, lo, kMaxStep);
+        if (step < last) return "steps must not go backwards";
+        last = step;
+        out.last_step = step;
+        return "";
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        const bool whole = end != std::string::npos; // ends with its newline
+        if (!whole) end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
         ++lineno;
+        // A recording cut off mid-line (the game was killed) ends with its last whole line: what
+        // follows could be half a number.
+        if (!whole && out.format >= 2) {
+            out.cut = true;
+            break;
+        }
         if (line.size() > 4096) return fail("line too long");
         auto hash = line.find('#');
         if (hash != std::string::npos) line.erase(hash);
@@ -78,6 +160,19 @@ bool parse_input_script(const std::string& text, const std::string& file, InputS
         std::vector<std::string> w;
         for (std::string t; ls >> t;) w.push_back(t);
         if (w.empty()) continue;
+        const bool first = !seen_any;
+        seen_any = true;
+        if (first && w.size() == 4 && w[2] == "recording") {
+            // The header: `GAME VERSION recording FORMAT`. A format this game does not know is not
+            // read any further (the caller refuses it).
+            long long format = 0;
+            if (!to_int(w[3], format, 1, 1000000)) return fail("expected `GAME VERSION recording FORMAT`");
+            out.format = int(format);
+            out.made_by = w[0] + " " + w[1];
+            if (out.format != kRecordingFormat) return true;
+            continue;
+        }
+        if (out.ended) return fail("nothing may follow the recording's `end` line");
         if (w[0] == "seed") {
             // Any 64-bit seed: a recording of an unseeded run starts with the seed it drew.
             if (w.size() != 2) return fail("expected `seed N`");
@@ -87,57 +182,44 @@ bool parse_input_script(const std::string& text, const std::string& file, InputS
             out.has_seed = true;
             continue;
         }
-        InputEvent e;
-        if (Parsed why = parse_whole(w[0], e.step, 1LL, kMaxStep); why != Parsed::Ok)
-            return fail("expected a step number: " + number_problem(why, w[0], 1LL, kMaxStep));
-        if (e.step < last) return fail("steps must not go backwards");
-        last = e.step;
-        if (w.size() < 2) return fail("missing action");
-        const std::string& act = w[1];
-        if (act == "key_down" || act == "key_up") {
-            if (w.size() != 3) return fail("expected `" + act + " KEY`");
-            e.kind = act == "key_down" ? InputEvent::KeyDown : InputEvent::KeyUp;
-            e.a = key_from_name(w[2]);
-            if (e.a < 0) return fail("unknown key `" + w[2] + "`");
-        } else if (act == "mouse_move") {
-            if (w.size() != 4 || !to_real(w[2], e.x) || !to_real(w[3], e.y))
-                return fail("expected `mouse_move X Y`");
-            e.kind = InputEvent::MouseMove;
-        } else if (act == "mouse_down" || act == "mouse_up") {
-            if (w.size() != 3) return fail("expected `" + act + " BUTTON`");
-            e.kind = act == "mouse_down" ? InputEvent::MouseDown : InputEvent::MouseUp;
-            e.a = button_from_name(w[2]);
-            if (e.a < 0) return fail("unknown button `" + w[2] + "` (left, right or middle)");
-        } else if (act == "pad_down" || act == "pad_up") {
-            if (w.size() != 3) return fail("expected `" + act + " BUTTON`");
-            e.kind = act == "pad_down" ? InputEvent::PadDown : InputEvent::PadUp;
-            e.a = pad_button_from_name(w[2]);
-            if (e.a < 0)
-                return fail("unknown controller button `" + w[2] +
-                            "` (a b x y back guide start leftstick rightstick leftshoulder rightshoulder "
-                            "dpup dpdown dpleft dpright)");
-        } else if (act == "pad_axis") {
-            long long v = 0;
-            if (w.size() != 4) return fail("expected `pad_axis AXIS VALUE`");
-            e.kind = InputEvent::PadAxis;
-            e.a = pad_axis_from_name(w[2]);
-            if (e.a < 0)
-                return fail("unknown controller axis `" + w[2] +
-                            "` (leftx lefty rightx righty lefttrigger righttrigger)");
-            if (!to_int(w[3], v, -32768, 32767))
-                return fail("controller axis value `" + w[3] +
-                            "` is not a whole number from -32768 to 32767");
-            e.value = int(v);
-        } else if (act == "focus_lost" || act == "focus_gained") {
-            if (w.size() != 2) return fail("expected `" + act + "` alone");
-            e.kind = act == "focus_lost" ? InputEvent::FocusLost : InputEvent::FocusGained;
-        } else {
-            return fail("unknown action `" + act + "`");
+        if (out.format >= 2 && w[0] == "room") {
+            if (w.size() != 2) return fail("expected `room NAME`");
+            out.room = w[1];
+            continue;
         }
+        if (out.format >= 2 && w[0] == "check") {
+            Check c;
+            if (w.size() != 3 || !read_hash(w[2], c.hash))
+                return fail("expected `check STEP HASH` (16 hex digits)");
+            if (std::string why = step_of(w[1], 1, c.step, "a step number"); !why.empty()) return fail(why);
+            out.checks.push_back(c);
+            continue;
+        }
+        if (out.format >= 2 && w[0] == "end") {
+            if (w.size() != 2) return fail("expected `end STEP`");
+            if (std::string why = step_of(w[1], 0, out.end, "a step number"); !why.empty()) return fail(why);
+            out.ended = true;
+            continue;
+        }
+        InputEvent e;
+        if (std::string why = step_of(w[0], 1, e.step, "a step number"); !why.empty()) return fail(why);
+        if (std::string why = parse_action(w, e); !why.empty()) return fail(why);
         out.events.push_back(e);
     }
     return true;
 }
+
+std::string recording_header(const std::string& game, const std::string& version) {
+    return game + " " + version + " recording " + std::to_string(kRecordingFormat);
+}
+
+std::string format_check(long long step, std::uint64_t hash) {
+    std::string hex(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4) hex[std::size_t(i)] = "0123456789abcdef"[hash & 15];
+    return "check " + std::to_string(step) + " " + hex;
+}
+
+std::string format_end(long long step) { return "end " + std::to_string(step); }
 
 std::string format_input_event(const InputEvent& e) {
     std::ostringstream s;

@@ -31,6 +31,8 @@
 #include "input/input.h"
 #include "platform/outputs.h"
 #include "platform/pacing.h"
+#include "platform/quit_signals.h"
+#include "platform/recording.h"
 #include "platform/screenshot.h"
 #include "platform/sound_drivers.h"
 #include "platform/system.h"
@@ -56,7 +58,7 @@ struct OwedFrame {
 
 struct App {
     Options options; // as given on the command line
-    LineFile record;
+    Recording record;
 };
 
 App& app() {
@@ -69,8 +71,11 @@ App& app() {
 struct Run {
     GameDef game;
     InputScript script;
+    ReplayFollow follow; // what the script says of its own end and checks, when it is a recording
     std::size_t next_event = 0;
+    long long stop_at = -1; // the last step to run (--frames, or the recording's end); -1 for none
     LineFile dump;
+    long long dumped = 0;    // the last step written to the dump
     bool render_all = false; // a screenshot of "the last step" with no known last step
     std::vector<bool> shot_taken;
     FramePacer pacer;
@@ -151,7 +156,7 @@ const Options& app_options() { return app().options; }
 
 void app_feed(const InputEvent& e) {
     input_apply(e);
-    if (app().record.is_open()) app().record.line(format_input_event(e));
+    if (app().record.is_open()) app().record.event(e);
 }
 
 bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
@@ -189,17 +194,23 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
             say(error);
             return done(2);
         }
-        if (!parse_input_script(text, o.input, script, error)) {
+        if (!parse_input_script(text, o.input, script, error) ||
+            !r.follow.start(script, o.input, r.game.name, r.game.version, error)) {
             say(error);
             return done(2);
         }
     }
+    r.stop_at = o.frames > 0 ? o.frames : -1;
+    if (r.follow.stop_at() >= 0 && (r.stop_at < 0 || r.follow.stop_at() < r.stop_at))
+        r.stop_at = r.follow.stop_at();
+    // A recording made with --room starts where it did, unless this command line names a room.
+    const std::string room = o.room.empty() ? script.room : o.room;
     int redirect = -1;
-    if (!o.room.empty()) {
+    if (!room.empty()) {
         for (std::size_t i = 0; i < r.game.rooms.size(); ++i)
-            if (r.game.rooms[i] == o.room) redirect = int(i);
+            if (r.game.rooms[i] == room) redirect = int(i);
         if (redirect <= 0) {
-            say("--room: unknown room `" + o.room + "`");
+            say((o.room.empty() ? o.input : std::string("--room")) + ": unknown room `" + room + "`");
             return done(2);
         }
     }
@@ -208,7 +219,7 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
         say(problem);
         return done(2);
     }
-    if ((!o.record.empty() && !a.record.open("recording", o.record, error)) ||
+    if ((!o.record.empty() && !a.record.open(o.record, error)) ||
         (!o.dump.empty() && !dump.open("state dump", o.dump, error))) {
         say(error);
         return done(2);
@@ -224,6 +235,9 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
         return done(1);
     }
 
+    // From here on SIGTERM, SIGINT and SIGHUP end the game as a quit does.
+    quit_signals_catch();
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The drawing threads and the game's own never outnumber the CPUs the game may use.
     bands_set_cpus(sys_usable_cpus());
     if (SDL_Init(0) != 0) {
@@ -279,7 +293,7 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
             int h = audio_play_sound(snd, 0, false);
             // Stepping drives the mixer headless and is harmless with a device, so a device that
             // failed to open cannot leave this waiting forever.
-            while (audio_is_playing(h)) {
+            while (audio_is_playing(h) && !quit_signal_caught()) {
                 audio_step();
                 if (!o.headless) SDL_Delay(16);
             }
@@ -291,10 +305,10 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
     }
 
     engine_begin(redirect);
-    if (a.record.is_open()) a.record.line("seed " + std::to_string(random_get_seed()));
+    if (a.record.is_open()) a.record.begin(r.game.name, r.game.version, random_get_seed(), room);
     // A screenshot of "the last step" needs every frame rendered unless the run length is known.
     for (auto& [file, at] : a.options.screenshots)
-        if (at < 0 && o.frames > 0) at = o.frames;
+        if (at < 0 && r.stop_at > 0) at = r.stop_at;
     for (auto& [file, at] : a.options.screenshots) r.render_all |= at < 0;
     r.shot_taken.assign(a.options.screenshots.size(), false);
     return true;
@@ -305,6 +319,7 @@ AppTick app_tick(double& wait) {
     Run& r = *run();
     const Options& o = a.options;
     std::string error;
+    if (quit_signal_caught() || (r.stop_at >= 0 && engine_step_count() >= r.stop_at)) return AppTick::Ended;
     long long next = engine_step_count() + 1;
     bool drawn = false;
     if (!o.headless && !r.unpaced) {
@@ -337,23 +352,27 @@ AppTick app_tick(double& wait) {
         if (!o.headless && drawn) present(frame_get());
         count(drawn, busy_from, cpu_from);
     }
+    const long long step = engine_step_count();
+    const bool last = !r.running || (r.stop_at >= 0 && step >= r.stop_at) || quit_signal_caught();
     for (std::size_t i = 0; i < o.screenshots.size(); ++i) {
         const auto& [file, at] = o.screenshots[i];
-        bool last_frame = at < 0 && (!r.running || (o.frames > 0 && engine_step_count() >= o.frames));
-        if (at != engine_step_count() && !last_frame) continue;
+        if (at != step && !(at < 0 && last)) continue;
         r.shot_taken[i] = true;
         if (!save_png(frame_get(), file, error)) say(error), r.status = 1;
     }
-    if (r.dump.is_open() && (engine_step_count() % o.dump_every == 0 || !r.running ||
-                             (o.frames > 0 && engine_step_count() >= o.frames)))
-        r.dump.line(dump_world(engine_step_count()));
+    if (r.dump.is_open() && (step % o.dump_every == 0 || last)) r.dump.line(dump_world(r.dumped = step));
+    if (a.record.is_open()) a.record.stepped(step, world_paused());
     // A failed output ends the run: going on would only lose more.
     const std::string wav = audio_recording_error();
     for (const std::string* e : {&r.dump.error(), &a.record.error(), &wav})
         if (!e->empty()) say(*e), r.status = 1;
     if (r.status != 0) return AppTick::Ended;
-    if (o.frames > 0 && engine_step_count() >= o.frames) return AppTick::Ended;
-    return r.running ? AppTick::Stepped : AppTick::Ended;
+    if (std::string left = r.follow.check(step); !left.empty()) {
+        say(left);
+        r.status = 3;
+        return AppTick::Ended;
+    }
+    return last ? AppTick::Ended : AppTick::Stepped;
 }
 
 int app_finish() {
@@ -363,6 +382,10 @@ int app_finish() {
     int& status = r.status;
     std::string error;
     show_owed(); // the last frame drawn
+    // A run ended between steps (the window closed, a signal) still dumps the last step it ran.
+    if (r.dump.is_open() && r.dumped != engine_step_count() && engine_step_count() > 0)
+        r.dump.line(dump_world(engine_step_count()));
+    const long long last_step = engine_step_count();
     engine_end();
     if (r.game.on_end) r.game.on_end();
     for (std::size_t i = 0; i < o.screenshots.size(); ++i)
@@ -375,10 +398,10 @@ int app_finish() {
     const bool wav_was_ok = audio_recording_error().empty();
     audio_close();
     if (std::string wav = audio_recording_error(); wav_was_ok && !wav.empty()) say(wav), status = 1;
-    for (LineFile* f : {&r.dump, &a.record}) {
-        const bool was_ok = f->ok();
-        if (!f->close(error) && was_ok) say(error), status = 1;
-    }
+    const bool dump_was_ok = r.dump.ok();
+    if (!r.dump.close(error) && dump_was_ok) say(error), status = 1;
+    const bool record_was_ok = a.record.error().empty();
+    if (a.record.is_open() && !a.record.finish(last_step, error) && record_was_ok) say(error), status = 1;
     if (o.frame_stats) std::printf("%s\n", r.paced.summary().c_str());
     if (!stdout_written()) status = 1; // the statistics or the bot's summary were lost
     teardown();

@@ -88,4 +88,10 @@ std::string dump_world(long long step) {
     return out;
 }
 
+std::uint64_t state_hash(long long step) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : dump_world(step)) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
 } // namespace rt
