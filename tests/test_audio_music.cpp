@@ -3,6 +3,7 @@
 #include "audio/mixer.h"
 #include "audio/ogg.h"
 #include "audio/wav.h"
+#include "capture_stderr.h"
 
 #include <ebur128.h>
 #include <gtest/gtest.h>
@@ -94,37 +95,59 @@ TEST(MusicTracks, LoopSeamlesslyAtOneLoudness) {
     EXPECT_LE(*hi - *lo, 1.0) << "quietest " << *lo << " LUFS, loudest " << *hi << " LUFS";
 }
 
-// Bad music files are refused at loading, naming the file.
-TEST(MusicTracks, BadOggFilesAreRefusedNamingTheFile) {
+// A damaged music track does not stop the game: it is warned about once, naming the file and the
+// fault, and dropped, whether the damage shows at loading or only once it plays. (Cutting 100 bytes
+// off a track once gave "bad loop region" and exit status 1.)
+TEST(MusicTracks, ADamagedTrackIsDroppedWithOneWarningNamingTheFile) {
     const std::string dir = testing::TempDir() + "/na_audio_badogg_" + std::to_string(getpid());
     fs::create_directories(dir);
+    std::string whole;
+    {
+        std::FILE* f = std::fopen(track_path("mus_chipunch").c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        whole.resize(fs::file_size(track_path("mus_chipunch")));
+        ASSERT_EQ(std::fread(whole.data(), 1, whole.size(), f), whole.size());
+        std::fclose(f);
+    }
+    std::string scribbled = whole; // the middle third noise: only decoding finds it
+    for (std::size_t i = whole.size() / 3; i < 2 * whole.size() / 3; ++i) scribbled[i] = char(i * 7919 >> 3);
     struct Case {
         const char* name;
         std::string bytes;
         const char* says;
+        bool at_load; // the damage is seen before anything plays
     };
-    std::string half(fs::file_size(track_path("mus_chipunch")) / 2, '\0');
-    {
-        std::FILE* f = std::fopen(track_path("mus_chipunch").c_str(), "rb");
-        ASSERT_NE(f, nullptr);
-        ASSERT_EQ(std::fread(half.data(), 1, half.size(), f), half.size());
-        std::fclose(f);
-    }
     const Case cases[] = {
-        {"garbage", "OggS but not really a stream of anything", "not an Ogg Vorbis file"},
-        {"headers_only", half.substr(0, 200), "not an Ogg Vorbis file"},
+        {"garbage", "OggS but not really a stream of anything", "not an Ogg Vorbis file", true},
+        {"headers_only", whole.substr(0, 200), "not an Ogg Vorbis file", true},
+        {"cut_by_100_bytes", whole.substr(0, whole.size() - 100), "bad loop region", true},
+        {"scribbled_middle", scribbled, "cannot be decoded from frame", false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name + ".ogg";
         {
-            std::FILE* f = std::fopen((dir + "/" + c.name + ".ogg").c_str(), "wb");
+            std::FILE* f = std::fopen(path.c_str(), "wb");
             std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
             std::fclose(f);
         }
+        StderrCapture said;
         std::string error;
-        EXPECT_FALSE(rt::audio_load_sounds(dir, {c.name}, error)) << c.name;
-        EXPECT_NE(error.find(dir + "/" + c.name + ".ogg"), std::string::npos) << error;
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        ASSERT_TRUE(rt::audio_load_sounds(dir, {c.name}, error)) << error;
+        EXPECT_EQ(rt::audio_sound_usable(0), !c.at_load);
+        // Played to its end (the tracks are under three minutes) through a mixer that records, so
+        // every frame is decoded; the recording itself goes nowhere.
+        rt::audio_open(false, "/dev/null");
+        rt::audio_play_sound(0, 0, false);
+        rt::audio_step(int(200 * rt::kAudioRate));
+        EXPECT_EQ(rt::audio_play_sound(0, 0, false), -1) << "a dropped track played again";
+        rt::audio_close();
+        const std::string text = said.text();
+        EXPECT_FALSE(rt::audio_sound_usable(0));
+        EXPECT_NE(text.find("warning: sound file " + path + ": " + c.says), std::string::npos) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     }
+    fs::remove_all(dir);
 }
 
 // A copy of one built track in a folder of the test's own, played through the mixer.

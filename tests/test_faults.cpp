@@ -4,6 +4,8 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "audio/wav.h"
+#include "draw/png.h"
 #include "run_command.h"
 #include "test_faults_data.h"
 
@@ -76,7 +80,8 @@ struct DataFault {
     const char* label;
     const char* file; // relative to the data folder
     std::function<void(const std::string& path)> breakit;
-    bool render = false; // sprite pages are decoded only when frames are drawn
+    bool render = false;        // sprite pages are decoded only when frames are drawn
+    const char* says = nullptr; // what the message must also say, beyond the file's name
 };
 
 const std::vector<DataFault>& data_faults() {
@@ -104,6 +109,12 @@ const std::vector<DataFault>& data_faults() {
         std::string s = slurp(p);
         s.replace(0, 44, noise(44, 13));
         spit(p, s);
+    };
+    auto small_png = [](const std::string& p) {
+        std::vector<std::uint32_t> pixels(16 * 16, 0xFF00FF00u);
+        std::string png, error;
+        ASSERT_TRUE(rt::png_encode(pixels.data(), 16, 16, 16 * 4, png, error)) << error;
+        spit(p, png);
     };
     auto append = [](std::string line) { return [line](const std::string& p) { spit(p, slurp(p) + line); }; };
     auto prepend = [](std::string line) {
@@ -137,6 +148,9 @@ const std::vector<DataFault>& data_faults() {
         {"page truncated", "sprites/sprites_0.png", half, true},
         {"page scribbled", "sprites/sprites_0.png", scribble, true},
         {"page garbage", "sprites/bg_farm.png", garbage, true},
+        // A good picture, but not the page the manifest was written for: once it drew the player, the
+        // seed bin, the barrel and the sell box as nothing, without a word. Refused at load, undrawn.
+        {"page of another size", "sprites/sprites_0.png", small_png, false, "is 16x16, the manifest says "},
         {"sound missing", "sounds/snd_cash.wav", remove},
         {"sound empty", "sounds/snd_cash.wav", empty},
         {"sound truncated", "sounds/snd_cash.wav", half},
@@ -186,10 +200,47 @@ TEST(DataFaults, EveryBrokenFileIsNamedAndRefusedWithoutACrash) {
         EXPECT_GT(r.status, 0) << c.label << "\n" << r.out;
         EXPECT_NE(r.out.find(path), std::string::npos) << c.label << ": the message names no " << path << "\n"
                                                        << r.out;
+        if (c.says) { EXPECT_NE(r.out.find(c.says), std::string::npos) << c.label << "\n" << r.out; }
         fs::remove_all(dir);
     }
     fs::remove_all(pristine);
     fs::remove(shot);
+}
+
+// Two of the three day tracks damaged (cut short, as an interrupted copy leaves them), the first day's
+// draw among them: the game starts with a warning naming each, and the day plays the track that is
+// left. (A cut track once stopped the game from starting.)
+TEST(DataFaults, DamagedMusicTracksAreDroppedAndTheFarmPlaysTheOthers) {
+    const std::string dir = faultdata::copy_data("damaged_music");
+    for (const char* track : {"mus_goodthoughts", "mus_youreright"}) {
+        const std::string path = dir + "/sounds/" + track + ".ogg";
+        const std::string bytes = slurp(path);
+        spit(path, bytes.substr(0, bytes.size() - 100));
+    }
+    const std::string wav = dir + "/farm.wav";
+    // Half a minute of the first morning: the day track has faded in after 1 000 steps.
+    Outcome r = run_cmd(game() + " --headless --room room_farm --frames 1800 --seed 1 --data-dir " + dir +
+                        " --audio-out " + wav);
+    expect_no_crash(r, "damaged music");
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* track : {"mus_goodthoughts", "mus_youreright"})
+        EXPECT_NE(r.out.find("warning: sound file " + dir + "/sounds/" + track + ".ogg: bad loop region"),
+                  std::string::npos)
+            << r.out;
+    rt::wav::Info info;
+    std::string error;
+    ASSERT_TRUE(rt::wav::read_info(wav, info, error)) << error;
+    const std::string mix = slurp(wav).substr(std::size_t(info.data_offset));
+    // The last five seconds, left and right.
+    double sum = 0;
+    const std::size_t samples = 5 * 48000 * 2, from = mix.size() / 2 - samples;
+    for (std::size_t i = from; i < from + samples; ++i) {
+        const int16_t v = int16_t(std::uint16_t((unsigned char)mix[2 * i]) |
+                                  std::uint16_t((unsigned char)mix[2 * i + 1]) << 8);
+        sum += double(v) * v;
+    }
+    EXPECT_GT(std::sqrt(sum / double(samples)), 300) << "no music plays in the farm";
+    fs::remove_all(dir);
 }
 
 // ---- broken environment -------------------------------------------------------------------------

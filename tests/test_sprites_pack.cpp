@@ -70,7 +70,10 @@ TEST(SpritePack, ManifestLinesListPagesThenSprites) {
     sprites[0].fps = 2.5;
     atlas::Atlas a = atlas::pack(sprites);
     std::string text = atlas::manifest_text(sprites, a);
-    EXPECT_NE(text.find("page bg_b.png\npage sprites_0.png\n"), std::string::npos) << text;
+    // Each page with its size, so a page image swapped for another is refused at load.
+    const std::string small = std::to_string(a.pages[1].w) + " " + std::to_string(a.pages[1].h);
+    EXPECT_NE(text.find("page bg_b.png 960 512\npage sprites_0.png " + small + "\n"), std::string::npos)
+        << text;
     const auto& f = a.where[0];
     std::string line = "sprite spr_a 4 2 2 1 0,0,3,1 2.5 2 1 " + std::to_string(f[0].x) + " " +
                        std::to_string(f[0].y) + " 1 " + std::to_string(f[1].x) + " " +

@@ -24,14 +24,20 @@ const std::array<int, 3>& pool(bool day) {
     return day ? dayDefault : nightDefault;
 }
 
-// Starts a random track of the pool and returns its handle, already silent: the fade raises it. The
+// Starts a random track of the pool and returns its handle (-1 when every track of the pool is
+// damaged), already silent: the fade raises it. The
 // track is drawn from the side stream, so the music never shifts the game's random sequence. It is
 // played looped: a track plays its intro once and then repeats its body, so the music never runs
 // out before the phase does, nor while the game stands paused, and the old track is still there
 // to fade out under the new one.
 int start_track(bool day) {
     const auto& tracks = pool(day);
-    int i = rt::irandom_aside(int(tracks.size()));
+    const int n = int(tracks.size());
+    int i = rt::irandom_aside(n);
+    // A track found damaged is out of the pool: the next one that is not takes its turn (the draw
+    // stays the same, so the side stream does not move either).
+    for (int tried = 1; tried < n && !rt::audio_sound_usable(tracks[std::size_t(i)]); ++tried)
+        i = (i + 1) % n;
     int h = rt::audio_play_sound(tracks[std::size_t(i)], 100, true);
     if (h >= 0) rt::audio_sound_gain(h, 0, 0);
     return h;

@@ -6,6 +6,7 @@
 #include "audio/ogg.h"
 #include "audio/wav.h"
 #include "base/files.h"
+#include "base/printable.h"
 
 #include <SDL.h>
 
@@ -66,6 +67,7 @@ struct Sound {
     std::vector<int16_t> pcm;             // all samples of a short sound; empty when streamed
     Source source = Source::Memory;
     Ramp gain;
+    bool broken = false; // a damaged music track, warned about once and never played again
 };
 
 struct Voice {
@@ -116,9 +118,17 @@ Mixer& mixer() {
 
 const std::string kNoName;
 
+// A music track found damaged is dropped, with one warning, and the game plays on without it.
+void drop_track(Sound& s, const std::string& why) {
+    if (s.broken) return;
+    s.broken = true;
+    std::fprintf(stderr, "nightacre: warning: sound file %s: %s; the game plays on without it\n",
+                 printable(s.path).c_str(), why.c_str());
+}
+
 // Reads frames of a streamed sound from `v.pos` on into the voice's chunk; false once nothing can
 // be read (the file went away, shrank or is damaged), which ends the voice.
-bool refill(Voice& v, const Sound& s) {
+bool refill(Voice& v, Sound& s) {
     const int ch = s.info.channels;
     const int64_t want = std::min<int64_t>(kStreamChunkFrames, s.info.frames - v.pos);
     v.chunk.resize(size_t(kStreamChunkFrames * ch));
@@ -138,12 +148,16 @@ bool refill(Voice& v, const Sound& s) {
         }
         if (v.decoder && (v.decoder->position() == v.pos || v.decoder->seek(v.pos)))
             v.chunk_frames = v.decoder->read(v.chunk.data(), want, ch);
+        // Frames its layout promised that will not decode: the track is damaged from here on.
+        if (v.chunk_frames <= 0)
+            drop_track(s, v.unreadable ? "cannot be opened any more"
+                                       : "cannot be decoded from frame " + std::to_string(v.pos) + " on");
     }
     return v.chunk_frames > 0;
 }
 
 // Points `data` at the frames of `v` from its position on and returns how many follow contiguously.
-int64_t fetch(Voice& v, const Sound& s, const int16_t*& data) {
+int64_t fetch(Voice& v, Sound& s, const int16_t*& data) {
     const int ch = s.info.channels;
     if (s.source == Source::Memory) {
         data = s.pcm.data() + v.pos * ch;
@@ -304,15 +318,29 @@ void drop_all_voices(Mixer& m) { m.voices.clear(); }
 namespace {
 
 // Reads one sound: `dir/NAME.ogg` (music, decoded while it plays) or else `dir/NAME.wav` (held in
-// memory when short, streamed when long).
+// memory when short, streamed when long). A damaged music track is no reason to refuse the game: it
+// is dropped with a warning (`error` is left empty), and plays as silence nowhere.
 bool load_sound(const std::string& dir, const std::string& name, Sound& s, std::string& error) {
     s.name = name;
     s.path = dir + "/" + name + ".ogg";
     if (std::FILE* probe = file_open(s.path, "rb")) {
         std::fclose(probe);
         ogg::Info oi;
-        if (!ogg::read_info(s.path, oi, error)) return false;
         s.source = Source::Ogg;
+        s.info.rate = kAudioRate;
+        if (!ogg::read_info(s.path, oi, error)) {
+            // read_info's message begins "sound file PATH: "; the warning says that part itself.
+            const std::string prefix = "sound file " + s.path + ": ";
+            drop_track(s, error.rfind(prefix, 0) == 0 ? printable(error.substr(prefix.size()))
+                                                      : printable(error));
+            error.clear();
+            return true;
+        }
+        if (oi.rate != kAudioRate) {
+            drop_track(s, "rate " + std::to_string(oi.rate) + " Hz, the mixer needs " +
+                              std::to_string(kAudioRate));
+            return true;
+        }
         s.info.channels = oi.channels, s.info.rate = oi.rate, s.info.frames = oi.frames;
         s.loop_start = oi.loop_start, s.loop_end = oi.loop_end;
     } else {
@@ -355,6 +383,12 @@ int audio_sound_count() {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
     return int(m.sounds.size());
+}
+
+bool audio_sound_usable(int sound) {
+    Mixer& m = mixer();
+    std::lock_guard lock(m.mutex);
+    return is_sound(m, sound) && !m.sounds[size_t(sound)].broken;
 }
 
 int audio_sound_index(const std::string& name) {
@@ -435,7 +469,7 @@ void audio_step(int frames) {
 int audio_play_sound(int sound, int priority, bool loop) {
     Mixer& m = mixer();
     std::lock_guard lock(m.mutex);
-    if (!is_sound(m, sound)) return -1;
+    if (!is_sound(m, sound) || m.sounds[size_t(sound)].broken) return -1;
     Voice* victim = nullptr;
     int playing = 0;
     for (auto& v : m.voices) {

@@ -19,10 +19,14 @@ inline constexpr int kFirstSoundHandle = 300000; // playing-sound handles, disjo
 // frames): played looped, the sound runs once from its start and then repeats that region, so a track
 // keeps an intro it plays only once. Nothing is decoded or read for a voice until it is mixed, so
 // a run without sound output costs no decoding. Returns false and fills `error` (naming the file)
-// when a file is missing or malformed.
+// when a file is missing or malformed, except for a damaged Ogg track, which is warned about and
+// dropped (see audio_sound_usable).
 bool audio_load_sounds(const std::string& dir, const std::vector<std::string>& names, std::string& error);
 int audio_sound_count();
 int audio_sound_index(const std::string& name); // -1 if unknown
+// False for a music track found damaged, at load or while it played: it was warned about once, naming
+// the file and the fault, and is never played again (audio_play_sound gives -1 for it).
+bool audio_sound_usable(int sound);
 
 // Output. With `device` the SDL audio device is opened (failure: one warning line, silent run);
 // without it the mixer is driven by audio_step(). `wav_path` (may be empty) records the mix.

@@ -14,11 +14,16 @@
 
 namespace rt {
 
-bool png_read(const std::string& path, Image& out, std::string& error) {
-    png_image image{};
+namespace {
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+// Opens `path` and reads its header into `image`; `file` stays open for the pixels.
+bool begin_read(const std::string& path, png_image& image, File& file, std::string& error) {
+    image = png_image{};
     image.version = PNG_IMAGE_VERSION;
     // Opened here rather than by libpng, whose own file calls would miss non-ASCII names on Windows.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(file_open(path, "rb"), std::fclose);
+    file.reset(file_open(path, "rb"));
     if (!file) {
         error = std::strerror(errno);
         return false;
@@ -27,6 +32,15 @@ bool png_read(const std::string& path, Image& out, std::string& error) {
         error = image.message;
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool png_read(const std::string& path, Image& out, std::string& error) {
+    png_image image;
+    File file(nullptr, std::fclose);
+    if (!begin_read(path, image, file, error)) return false;
     // 0xAARRGGBB words are B, G, R, A in a little-endian memory.
     image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
     Image img;
@@ -38,6 +52,15 @@ bool png_read(const std::string& path, Image& out, std::string& error) {
         return false;
     }
     out = std::move(img);
+    return true;
+}
+
+bool png_size(const std::string& path, int& w, int& h, std::string& error) {
+    png_image image;
+    File file(nullptr, std::fclose);
+    if (!begin_read(path, image, file, error)) return false;
+    w = int(image.width), h = int(image.height);
+    png_image_free(&image);
     return true;
 }
 

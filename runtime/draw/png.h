@@ -12,6 +12,8 @@ namespace rt {
 // Reads any PNG (palette, grey, 16-bit, with or without alpha) as straight-alpha ARGB8888 words; on
 // failure `error` says why.
 bool png_read(const std::string& path, Image& out, std::string& error);
+// A PNG's size from its header alone, nothing decoded; on failure `error` says why.
+bool png_size(const std::string& path, int& w, int& h, std::string& error);
 // Encodes w x h pixels of 0xAARRGGBB words, `pitch` bytes from one row to the next, into `png`.
 bool png_encode(const std::uint32_t* argb, int w, int h, int pitch, std::string& png, std::string& error);
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "base/files.h"
+#include "draw/png.h"
 
 namespace rt {
 namespace {
@@ -21,6 +22,11 @@ Bank& bank() {
     static Bank b;
     return b;
 }
+
+struct PageSize {
+    int w = 0, h = 0;
+    std::string text() const { return std::to_string(w) + "x" + std::to_string(h); }
+};
 
 bool parse_mask(const std::string& s, Sprite& spr) {
     if (s == "none") {
@@ -47,6 +53,7 @@ bool sprites_load(const std::string& manifest, const std::vector<std::string>& n
     std::filesystem::path base = utf8_path(manifest).parent_path();
     std::unordered_map<std::string, Sprite> found;
     std::vector<std::string> pages;
+    std::vector<PageSize> sizes; // as the page images are, one per page
     std::string line;
     int lineno = 0;
     auto fail = [&](const std::string& msg) {
@@ -61,10 +68,23 @@ bool sprites_load(const std::string& manifest, const std::vector<std::string>& n
         ls >> word;
         if (word == "page") {
             std::string file;
-            if (!(ls >> file)) return fail("expected `page FILE`");
+            if (!(ls >> file)) return fail("expected `page FILE [W H]`");
             pages.push_back(path_utf8(base / utf8_path(file)));
             if (!std::filesystem::exists(utf8_path(pages.back())))
                 return fail("page image " + pages.back() + " is missing");
+            // Pages are decoded only once frames are drawn; their size is known now, so a page that
+            // is not the one the manifest was written for is refused before anything is invisible.
+            PageSize got, said;
+            std::string why;
+            if (!png_size(pages.back(), got.w, got.h, why))
+                return fail("page image " + pages.back() + " cannot be read: " + why);
+            if (ls >> said.w) {
+                if (!(ls >> said.h) || said.w <= 0 || said.h <= 0) return fail("expected `page FILE W H`");
+                if (got.w != said.w || got.h != said.h)
+                    return fail("page image " + pages.back() + " is " + got.text() + ", the manifest says " +
+                                said.text());
+            }
+            sizes.push_back(got);
         } else if (word == "sprite") {
             Sprite s;
             std::string mask;
@@ -79,6 +99,11 @@ bool sprites_load(const std::string& manifest, const std::vector<std::string>& n
                     return fail("sprite `" + s.name + "`: missing frame " + std::to_string(i));
                 if (fr.page < 0 || fr.page >= int(pages.size()))
                     return fail("sprite `" + s.name + "`: frame " + std::to_string(i) + " names no page");
+                const PageSize& page = sizes[std::size_t(fr.page)];
+                if (fr.x < 0 || fr.y < 0 || fr.x > page.w - s.width || fr.y > page.h - s.height)
+                    return fail("sprite `" + s.name + "`: frame " + std::to_string(i) +
+                                " lies outside page image " + pages[std::size_t(fr.page)] + " (" +
+                                page.text() + ")");
                 s.frames.push_back(fr);
             }
             found[s.name] = s;

@@ -23,7 +23,8 @@ struct Sprite {
 };
 
 // Manifest lines (one sprite each; '#' comments):
-//   page FILE                                  -> next page index, image relative to the manifest
+//   page FILE [W H]                            -> next page index, image relative to the manifest, of
+//                                                 W x H pixels (refused when the image is not)
 //   sprite NAME W H XO YO MASK FPS N PAGE X Y [PAGE X Y ...]
 // where MASK is `none` or `L,T,R,B` in image pixels (inclusive).
 // Sprite index i is the i-th of `names`; every name must be in the manifest.

@@ -297,6 +297,8 @@ bool app_start(int argc, char** argv, GameDef game, int& exit_status) {
                 audio_step();
                 if (!o.headless) SDL_Delay(16);
             }
+            // A damaged track was warned about, at load or as it played: it was not played whole.
+            if (!audio_sound_usable(snd)) status = 1;
         }
         audio_close();
         if (std::string wav = audio_recording_error(); !wav.empty()) say(wav), status = 1;

@@ -66,7 +66,9 @@ Atlas pack(const std::vector<SpriteDef>& sprites) {
 std::string manifest_text(const std::vector<SpriteDef>& sprites, const Atlas& atlas) {
     std::string t =
         "# Sprite manifest written by na_atlas from assets/sprites; rebuild instead of editing.\n";
-    for (const auto& f : atlas.page_files) t += "page " + f + "\n";
+    for (size_t i = 0; i < atlas.page_files.size(); i++)
+        t += "page " + atlas.page_files[i] + " " + std::to_string(atlas.pages[i].w) + " " +
+             std::to_string(atlas.pages[i].h) + "\n";
     char buf[160];
     for (size_t s = 0; s < sprites.size(); s++) {
         const SpriteDef& d = sprites[s];
