@@ -6,9 +6,9 @@
 #include <array>
 #include <cmath>
 
-#include "base/key_values.h"
 #include "base/number_text.h"
 #include "base/strings.h"
+#include "game/settings/key_table.h"
 #include "platform/player_file.h"
 
 namespace {
@@ -49,16 +49,10 @@ const std::array<Key, 3> kKeys = {{
      [](BestResults& mine, const BestResults& theirs) { mine.tutorialDone |= theirs.tutorialDone; }},
 }};
 
-const Key* key_named(const std::string& name) {
-    for (const Key& k : kKeys)
-        if (name == k.name) return &k;
-    return nullptr;
-}
+const Key* key_named(const std::string& name) { return key_row(kKeys, name); }
 
 bool takes(const std::string& key, const std::string& value) {
-    BestResults scratch;
-    const Key* k = key_named(key);
-    return !k || k->read(value, scratch);
+    return key_takes<BestResults>(kKeys, key, value);
 }
 
 const rt::PlayerFile::Format kFormat = {"best results", "# Nightacre's best results, kept by the game.\n",
@@ -86,16 +80,7 @@ void keep_better_of_file(State& s) {
 } // namespace
 
 bool best_results_parse(const std::string& text, BestResults& out, std::string& why) {
-    BestResults b;
-    bool ok = true;
-    for (const rt::KeyLine& l : rt::read_key_lines(text)) {
-        const Key* k = l.kind == rt::KeyLine::Pair ? key_named(l.key) : nullptr;
-        const bool bad = l.kind == rt::KeyLine::Bad || (k && !k->read(l.value, b));
-        if (bad && ok) why = "line " + std::to_string(l.number) + ": `" + l.text + "`";
-        ok &= !bad;
-    }
-    out = b;
-    return ok;
+    return read_through_keys(kKeys, text, out, why);
 }
 
 void best_results_load() {

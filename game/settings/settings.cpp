@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "base/key_values.h"
 #include "base/number_text.h"
 #include "draw/view_scale.h"
 #include "game/flow/globals.h"
+#include "game/settings/key_table.h"
 #include "platform/options.h"
 #include "platform/player_file.h"
 #include "platform/window.h"
@@ -89,16 +89,10 @@ const std::vector<Key>& all_keys() {
     return keys;
 }
 
-const Key* key_named(const std::string& name) {
-    for (const Key& k : all_keys())
-        if (name == k.name) return &k;
-    return nullptr;
-}
+const Key* key_named(const std::string& name) { return key_row(all_keys(), name); }
 
 bool takes(const std::string& key, const std::string& value) {
-    Settings scratch;
-    const Key* k = key_named(key);
-    return !k || k->read(value, scratch);
+    return key_takes<Settings>(all_keys(), key, value);
 }
 
 const rt::PlayerFile::Format kFormat = {
@@ -135,16 +129,7 @@ Settings current() {
 } // namespace
 
 bool settings_parse(const std::string& text, Settings& out, std::string& why) {
-    Settings s;
-    bool ok = true;
-    for (const rt::KeyLine& l : rt::read_key_lines(text)) {
-        const Key* k = l.kind == rt::KeyLine::Pair ? key_named(l.key) : nullptr;
-        const bool bad = l.kind == rt::KeyLine::Bad || (k && !k->read(l.value, s));
-        if (bad && ok) why = "line " + std::to_string(l.number) + ": `" + l.text + "`";
-        ok &= !bad;
-    }
-    out = s;
-    return ok;
+    return read_through_keys(all_keys(), text, out, why);
 }
 
 void settings_load_and_apply() {
