@@ -1,10 +1,12 @@
-// libFuzzer entry: the input-script and command-line parsers on arbitrary bytes. Built and run by
-// tools/soak/fuzz.sh; a crash, hang or sanitizer report is a finding.
+// libFuzzer entry: the input-script (and recording), player's-file and command-line parsers on
+// arbitrary bytes. Built and run by tools/soak/fuzz.sh; a crash, hang or sanitizer report is a
+// finding.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/key_values.h"
 #include "input/script.h"
 #include "platform/options.h"
 
@@ -20,9 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!rt::parse_input_script(again, "again.txt", second, error) ||
             second.events.size() != script.events.size())
             __builtin_trap();
+        // A recording ends at or after everything it holds.
+        if (script.ended && !script.events.empty() && script.events.back().step > script.end)
+            __builtin_trap();
     } else if (error.rfind("fuzz.txt:", 0) != 0) {
         __builtin_trap(); // every refusal names the file and line
     }
+    // The same bytes as a player's file: every line kept, numbered in order, without its line end.
+    const std::vector<rt::KeyLine> lines = rt::read_key_lines(text);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].number != int(i) + 1 || lines[i].text.find('\n') != std::string::npos) __builtin_trap();
     // The same bytes as a command line, split at NULs and newlines.
     std::vector<std::string> args = {"nightacre"};
     std::string cur;
