@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/maths.h"
+#include "base/rounded_maths.h"
 #include "game/bot/autoplay.h"
 #include "game/bot/farm_plan.h"
 #include "game/enemies/enemy_kinds.h"
@@ -145,7 +146,7 @@ struct Compass {
 const Compass& sixteen_ways() {
     static const Compass c = [] {
         Compass t{};
-        for (int a = 0; a < 16; ++a) t.cos[a] = std::cos(a * kPi / 8), t.sin[a] = std::sin(a * kPi / 8);
+        for (int a = 0; a < 16; ++a) rt::rounded::sincos(a * kPi / 8, t.sin[a], t.cos[a]);
         return t;
     }();
     return c;
@@ -256,7 +257,7 @@ void Autoplay::fight(Wish& w, const par_player& p, const obj_levelcontroller& lc
         double phi = rt::point_direction(hx, hy, tx, ty);
         double gs = phi > 90 && phi < 270 ? -1 : 1;
         double h = pick == 1 ? 0 : p.gunMuzzleHeight * gs;
-        double theta = phi + std::asin(std::clamp(h / L, -1.0, 1.0)) * 180 / kPi;
+        double theta = phi + rt::rounded::asin(std::clamp(h / L, -1.0, 1.0)) * 180 / kPi;
         double ux = rt::lengthdir_x(1, theta), uy = rt::lengthdir_y(1, theta);
         double k = 300;
         if (ux > 1e-6) k = std::min(k, (958 - p.x) / ux);

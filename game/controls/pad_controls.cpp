@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/maths.h"
+#include "base/rounded_maths.h"
 #include "game/assets.h"
 #include "game/menus/navigation.h"
 #include "game/menus/options_screen.h"
@@ -93,7 +94,7 @@ int next_slot(const par_player& p, int by) {
 void farm(Wanted& w, const par_player* p) {
     // Walking: eight directions, as the keys give them (the farmer's speed does not follow the stick).
     const double lx = rt::pad_axis_value(rt::pad_leftx), ly = rt::pad_axis_value(rt::pad_lefty);
-    const double mag = std::hypot(lx, ly);
+    const double mag = rt::rounded::hypot(lx, ly);
     if (mag > kPadDeadZone) {
         const double c = 0.3826834323650898; // cos 67.5 degrees: between a straight and a diagonal sector
         const double dx = lx / mag, dy = ly / mag;
@@ -109,7 +110,7 @@ void farm(Wanted& w, const par_player* p) {
     w.use = trigger(0);
     w.escape = pressed(rt::pad_start);
     const double rx = rt::pad_axis_value(rt::pad_rightx), ry = rt::pad_axis_value(rt::pad_righty);
-    if (std::hypot(rx, ry) > kPadDeadZone) st().aim = rt::point_direction(0, 0, rx, ry);
+    if (rt::rounded::hypot(rx, ry) > kPadDeadZone) st().aim = rt::point_direction(0, 0, rx, ry);
     if (!p) return;
     // The keyboard's previous and next weapon come in as Page Up and Page Down (game/controls/
     // bindings.h), seen here as the last latch left them.

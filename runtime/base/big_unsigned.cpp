@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
+
+#include "base/compat.h"
 
 namespace rt {
 
@@ -105,6 +108,110 @@ void BigUnsigned::subtract(const BigUnsigned& b) {
         limb_[k] = std::uint32_t(d + (borrow << 32));
     }
     while (size_ && !limb_[size_ - 1]) --size_;
+}
+
+void BigUnsigned::add(const BigUnsigned& b) {
+    if (b.size_ > size_) grow_to(b.size_);
+    std::uint64_t carry = 0;
+    for (int k = 0; k < size_; ++k) {
+        const std::uint64_t s = std::uint64_t(limb_[k]) + (k < b.size_ ? b.limb_[k] : 0) + carry;
+        limb_[k] = std::uint32_t(s), carry = s >> 32;
+    }
+    if (carry) grow_to(size_ + 1), limb_[size_ - 1] = std::uint32_t(carry);
+}
+
+BigUnsigned operator*(const BigUnsigned& a, const BigUnsigned& b) {
+    BigUnsigned p;
+    if (a.is_zero() || b.is_zero()) return p;
+    p.grow_to(a.size_ + b.size_);
+    for (int i = 0; i < a.size_; ++i) {
+        std::uint64_t carry = 0;
+        for (int j = 0; j < b.size_; ++j) {
+            const std::uint64_t t = std::uint64_t(a.limb_[i]) * b.limb_[j] + p.limb_[i + j] + carry;
+            p.limb_[i + j] = std::uint32_t(t), carry = t >> 32;
+        }
+        p.limb_[i + b.size_] = std::uint32_t(carry);
+    }
+    while (p.size_ && !p.limb_[p.size_ - 1]) --p.size_;
+    return p;
+}
+
+void BigUnsigned::shift_right(int bits) {
+    if (bits <= 0) return;
+    const int words = bits / 32, b = bits % 32;
+    if (words >= size_) {
+        size_ = 0;
+        return;
+    }
+    for (int k = 0; k + words < size_; ++k) {
+        const std::uint64_t v =
+            limb_[k + words] | (k + words + 1 < size_ ? std::uint64_t(limb_[k + words + 1]) << 32 : 0);
+        limb_[k] = std::uint32_t(v >> b);
+    }
+    size_ -= words;
+    while (size_ && !limb_[size_ - 1]) --size_;
+}
+
+void BigUnsigned::divide(const BigUnsigned& d, BigUnsigned& rest) {
+    rest = *this;
+    BigUnsigned q;
+    const int shift = rest.bit_length() - d.bit_length();
+    if (shift < 0) {
+        *this = q;
+        return;
+    }
+    BigUnsigned t = d;
+    t.shift_left(shift);
+    q.grow_to(shift / 32 + 1);
+    for (int b = shift; b >= 0; --b) {
+        if (compare(rest, t) >= 0) rest.subtract(t), q.limb_[b / 32] |= 1u << (b % 32);
+        t.shift_right_one();
+    }
+    while (q.size_ && !q.limb_[q.size_ - 1]) --q.size_;
+    *this = q;
+}
+
+BigUnsigned BigUnsigned::square_root(bool& exact) const {
+    // Two bits at a time from the top: `root` holds the root so far shifted up by the bits still to
+    // come, `rest` what its square leaves of the number.
+    BigUnsigned rest = *this, root, bit(1), trial;
+    int b = bit_length() - 1;
+    b -= b % 2;
+    bit.shift_left(b);
+    for (; b >= 0; b -= 2) {
+        trial = root;
+        trial.add(bit);
+        root.shift_right_one();
+        if (compare(rest, trial) >= 0) rest.subtract(trial), root.add(bit);
+        bit.shift_right(2);
+    }
+    exact = rest.is_zero();
+    return root;
+}
+
+double BigUnsigned::nearest_double(int exponent) const {
+    if (is_zero()) return 0;
+    // The top 64 bits, and whether any below them are set; then the double nearest q * 2^e.
+    const int len = bit_length(), low = len - 64;
+    std::uint64_t q = low >= 0 ? bits_from(low) : bits_from(0) << -low;
+    const bool rest = low > 0 && any_below(low);
+    const int exp = low + exponent + 63; // q * 2^(low + exponent) lies in [2^exp, 2^(exp + 1))
+    if (exp > 1023) return std::numeric_limits<double>::infinity();
+    const bool normal = exp >= -1022;
+    const int drop = normal ? 11 : -1011 - exp; // bits of q below the double's last place
+    if (drop > 64) return 0;                    // under half the smallest double
+    const std::uint64_t mant = drop == 64 ? 0 : q >> drop;
+    const std::uint64_t below = drop == 64 ? q : q & ((std::uint64_t(1) << drop) - 1);
+    const std::uint64_t half = std::uint64_t(1) << (drop - 1);
+    const bool up = (below & half) && ((below & (half - 1)) || rest || (mant & 1));
+    std::uint64_t bits = mant + up;
+    int e = exp;
+    if (normal) {
+        if (bits >> 53) bits >>= 1, ++e;
+        if (e > 1023) return std::numeric_limits<double>::infinity();
+        bits = std::uint64_t(e + 1023) << 52 | (bits & ((std::uint64_t(1) << 52) - 1));
+    }
+    return bit_cast<double>(bits);
 }
 
 int compare(const BigUnsigned& a, const BigUnsigned& b) {

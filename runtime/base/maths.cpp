@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/compat.h"
+#include "base/rounded_maths.h"
 
 namespace rt {
 
@@ -159,7 +160,8 @@ int irandom_range(double a, double b) {
 
 // Most angles asked for repeat from step to step (a gun held still, a walk along one of eight
 // directions), so the last turns are kept, keyed on the exact bits of the angle: a hit returns what
-// the library would have computed. Only the game's own thread asks (the drawing threads never do).
+// the game's own rounded sine and cosine give. Only the game's own thread asks (the drawing threads never
+// do).
 namespace {
 
 constexpr int kMemoBits = 9;
@@ -180,8 +182,23 @@ TurnSlot turns[std::size_t(1) << kMemoBits];
 inline Turn turn_of(double rad) {
     const std::uint64_t k = bits_of(rad);
     TurnSlot& slot = turns[memo_slot(k)];
-    if (slot.key != k) slot.key = k, slot.t = {std::cos(rad), std::sin(rad)};
+    if (slot.key != k) slot.key = k, rounded::sincos(rad, slot.t.s, slot.t.c);
     return slot.t;
+}
+
+// Directions repeat too (a shot or a walker keeps its heading for many steps): the last ones are
+// kept, keyed on both sides' bits.
+struct DirectionSlot {
+    std::uint64_t y = bits_of(std::numeric_limits<double>::quiet_NaN()), x = y;
+    double angle = 0;
+};
+DirectionSlot directions[std::size_t(1) << kMemoBits];
+
+inline double angle_of(double y, double x) {
+    const std::uint64_t ky = bits_of(y), kx = bits_of(x);
+    DirectionSlot& slot = directions[memo_slot(ky ^ (kx * 0xD6E8FEB86659FD93ull))];
+    if (slot.y != ky || slot.x != kx) slot.y = ky, slot.x = kx, slot.angle = rounded::atan2(y, x);
+    return slot.angle;
 }
 
 } // namespace
@@ -193,7 +210,7 @@ double point_direction(double x1, double y1, double x2, double y2) {
     const double dx = x2 - x1;
     const double dy = y2 - y1;
     if (dx == 0 && dy == 0) return 0;
-    double deg = std::atan2(-dy, dx) * kRadToDeg;
+    double deg = angle_of(-dy, dx) * kRadToDeg;
     if (deg < 0) deg += 360;
     if (deg >= 360) deg -= 360;
     return deg + 0.0;

@@ -91,28 +91,11 @@ void round_to(Decimal& x, int keep, Ties ties) {
         x.n = keep, strip_trailing_zeros(x);
 }
 
-// The double nearest q * 2^e (q > 0), `rest` saying whether anything below q's last bit follows.
-Parsed to_double(std::uint64_t q, int e, bool rest, double& out) {
-    const int lead = std::countl_zero(q);
-    q <<= lead, e -= lead;
-    int exp = e + 63; // q * 2^e lies in [2^exp, 2^(exp + 1))
-    if (exp > 1023) return Parsed::OutOfRange;
-    const bool normal = exp >= -1022;
-    const int drop = normal ? 11 : -1011 - exp; // bits of q below the double's last place
-    if (drop > 64) return Parsed::OutOfRange;   // under half the smallest double
-    const std::uint64_t mant = drop == 64 ? 0 : q >> drop;
-    const std::uint64_t below = drop == 64 ? q : q & ((std::uint64_t(1) << drop) - 1);
-    const std::uint64_t half = std::uint64_t(1) << (drop - 1);
-    const bool up = (below & half) && ((below & (half - 1)) || rest || (mant & 1));
-    std::uint64_t bits = mant + up;
-    if (normal) {
-        if (bits >> 53) bits >>= 1, ++exp;
-        if (exp > 1023) return Parsed::OutOfRange;
-        bits = std::uint64_t(exp + 1023) << 52 | (bits & ((std::uint64_t(1) << 52) - 1));
-    } else if (!bits) {
-        return Parsed::OutOfRange; // a number, not zero, too small for any double
-    }
-    out = bit_cast<double>(bits);
+// v * 2^exponent as the nearest double, out of range when that is infinite or (v not being zero) 0.
+Parsed to_double(const BigUnsigned& v, int exponent, double& out) {
+    const double d = v.nearest_double(exponent);
+    if (std::isinf(d) || (d == 0 && !v.is_zero())) return Parsed::OutOfRange;
+    out = d;
     return Parsed::Ok;
 }
 
@@ -139,8 +122,7 @@ Parsed to_double(const Decimal& x, bool sticky, double& out) {
     if (e10 >= 0) {
         digits.multiply_pow5(e10);
         digits.shift_left(e10);
-        const int len = digits.bit_length(), low = len > 64 ? len - 64 : 0;
-        return to_double(digits.bits_from(low), low, digits.any_below(low), out);
+        return to_double(digits, 0, out);
     }
     // digits / 10^-e10 is (digits / 5^-e10) * 2^e10: 64 bits of the quotient by long division.
     BigUnsigned divisor(1);
@@ -156,7 +138,11 @@ Parsed to_double(const Decimal& x, bool sticky, double& out) {
         if (compare(digits, divisor) >= 0) digits.subtract(divisor), q |= std::uint64_t(1) << b;
         divisor.shift_right_one();
     }
-    return to_double(q, e10 - shift, !digits.is_zero(), out);
+    // One more bit below the quotient's last says whether anything was left over.
+    BigUnsigned rounded(q);
+    rounded.shift_left(1);
+    if (!digits.is_zero()) rounded.add(1);
+    return to_double(rounded, e10 - shift - 1, out);
 }
 
 std::string non_finite(double v) {

@@ -70,7 +70,8 @@ bool sprites_load(const std::string& manifest, const std::vector<std::string>& n
             std::string file;
             if (!(ls >> file)) return fail("expected `page FILE [W H]`");
             pages.push_back(path_utf8(base / utf8_path(file)));
-            if (!std::filesystem::exists(utf8_path(pages.back())))
+            std::error_code ec; // the game's paths throw nothing (a browser build has no exceptions)
+            if (!std::filesystem::exists(utf8_path(pages.back()), ec))
                 return fail("page image " + pages.back() + " is missing");
             // Pages are decoded only once frames are drawn; their size is known now, so a page that
             // is not the one the manifest was written for is refused before anything is invisible.

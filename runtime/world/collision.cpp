@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "base/rounded_maths.h"
 #include "draw/sprite.h"
 #include "world/mask_box.h"
 #include "world/world_internal.h"
@@ -31,7 +32,8 @@ void remake_mask_box(const Instance& in, int spr) {
     if (t > b) std::swap(t, b);
     if (in.image_angle != 0) {
         // A turned box is tested as the axis-aligned box of its four corners (turned about the origin).
-        double a = in.image_angle * M_PI / 180.0, c = std::cos(a), sn = std::sin(a);
+        double a = in.image_angle * M_PI / 180.0, c = 0, sn = 0;
+        rt::rounded::sincos(a, sn, c);
         double xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
         double nl = 1e300, nr = -1e300, nt = 1e300, nb = -1e300;
         for (int k = 0; k < 4; ++k) {

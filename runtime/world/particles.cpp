@@ -11,6 +11,7 @@
 
 #include "base/core.h"
 #include "base/maths.h"
+#include "base/rounded_maths.h"
 #include "draw/draw.h"
 #include "world/particles_shapes.h"
 #include "world/particles_view.h"
@@ -142,8 +143,10 @@ Colour blend_colour(Colour c1, Colour c2, double t) {
 }
 
 void set_velocity(Particle& p) {
-    p.vx = p.speed * std::cos(p.dir * kDegToRad);
-    p.vy = -p.speed * std::sin(p.dir * kDegToRad);
+    double s = 0, c = 0;
+    rounded::sincos(p.dir * kDegToRad, s, c);
+    p.vx = p.speed * c;
+    p.vy = -p.speed * s;
 }
 
 // Colour and alpha for the particle's age: one key holds, two blend over the whole life, three blend
@@ -185,7 +188,7 @@ bool step_particle(Particle& p, const PartType& t) {
         if (t.gravity != 0) {
             p.vx += t.gravityX;
             p.vy += t.gravityY;
-            p.speed = std::hypot(p.vx, p.vy);
+            p.speed = rounded::hypot(p.vx, p.vy);
             p.dir = point_direction(0, 0, p.vx, p.vy);
         }
     }
@@ -194,8 +197,10 @@ bool step_particle(Particle& p, const PartType& t) {
         const double speed =
             std::max(0.0, p.speed + t.speed.wiggle * wave(p.age + p.phase, kSpeedWigglePeriod));
         const double dir = (p.dir + t.dir.wiggle * wave(p.age + p.phase, kDirWigglePeriod)) * kDegToRad;
-        p.x += speed * std::cos(dir);
-        p.y -= speed * std::sin(dir);
+        double s = 0, c = 0;
+        rounded::sincos(dir, s, c);
+        p.x += speed * c;
+        p.y -= speed * s;
     } else {
         p.x += p.vx;
         p.y += p.vy;
@@ -328,8 +333,10 @@ void part_type_orientation(int t, double min, double max, double incr, double wi
 void part_type_gravity(int t, double amount, double dir) {
     if (PartType* p = type(t)) {
         p->gravity = amount;
-        p->gravityX = amount * std::cos(dir * kDegToRad);
-        p->gravityY = -amount * std::sin(dir * kDegToRad);
+        double s = 0, c = 0;
+        rounded::sincos(dir * kDegToRad, s, c);
+        p->gravityX = amount * c;
+        p->gravityY = -amount * s;
     }
 }
 

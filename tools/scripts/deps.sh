@@ -3,7 +3,7 @@
 # named as arguments (what CI or the package build needs besides) are checked and installed with them.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libfontconfig-dev libfreetype-dev libpng-dev
-  libvorbis-dev libebur128-dev libgtest-dev libbenchmark-dev fonts-spleen fonts-terminus fonts-comic-neue
+  libvorbis-dev libebur128-dev libgtest-dev libmpfr-dev libbenchmark-dev fonts-spleen fonts-terminus fonts-comic-neue
   xvfb xauth xdotool x11-utils desktop-file-utils appstream "$@")
 missing=()
 for p in "${packages[@]}"; do
