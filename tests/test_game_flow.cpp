@@ -17,6 +17,7 @@
 #include "game/settings/assists.h"
 #include "input/script.h"
 #include "platform/app.h"
+#include "whole_game.h"
 #include "world/particles.h"
 #include "world/world.h"
 
@@ -24,12 +25,7 @@ namespace {
 
 class GameFlow : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        std::string err;
-        static rt::GameDef game = nightacre_game();
-        rt::audio_open(false, "");
-        ASSERT_TRUE(rt::engine_load(game, NA_TEST_DATA_DIR, err)) << err;
-    }
+    static void SetUpTestSuite() { load_whole_game(); }
     void SetUp() override {
         global = Globals{};
         rt::force_seed(true, 5);

@@ -16,6 +16,7 @@
 #include "game/bot/autoplay.h"
 #include "game/flow/globals.h"
 #include "game/game.h"
+#include "whole_game.h"
 #include "world/particles.h"
 
 namespace {
@@ -39,10 +40,8 @@ std::uint64_t fnv1a(const SDL_Surface* s) {
 class RowBuilds : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
+        load_whole_game();
         std::string err;
-        static rt::GameDef game = nightacre_game();
-        rt::audio_open(false, "");
-        ASSERT_TRUE(rt::engine_load(game, NA_TEST_DATA_DIR, err)) << err;
         ASSERT_TRUE(rt::draw_open_frame(err)) << err;
     }
     static void TearDownTestSuite() {

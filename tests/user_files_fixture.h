@@ -22,6 +22,7 @@
 #include "input/input.h"
 #include "platform/engine.h"
 #include "platform/userfiles.h"
+#include "whole_game.h"
 #include "world/world.h"
 
 namespace userfiles_test {
@@ -44,12 +45,7 @@ inline int count(const std::string& text, const std::string& what) {
 // The whole game in-process, with its own settings and data folders.
 class UserFiles : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        std::string err;
-        static rt::GameDef game = nightacre_game();
-        rt::audio_open(false, "");
-        ASSERT_TRUE(rt::engine_load(game, NA_TEST_DATA_DIR, err)) << err;
-    }
+    static void SetUpTestSuite() { load_whole_game(); }
     void SetUp() override {
         dir = fs::path(testing::TempDir()) / ("na_userfiles_" + std::to_string(getpid()));
         fs::remove_all(dir);
