@@ -1,13 +1,15 @@
 // The player's controls: a clash swaps two actions' controls, a physical control is fed as its
 // action's default (so the game and recordings never see the player's own keys), defaults left
 // behind feed nothing while the farm is played, triggers stand for buttons and buttons for
-// triggers, and a control pressed for the Options screen is kept rather than fed.
+// triggers, and a control pressed for the Options screen is kept for it rather than fed to the game.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 
 #include "game/controls/bindings.h"
 #include "input/input.h"
+#include "input/script.h"
+#include "platform/app.h"
 #include "platform/control_map.h"
 
 namespace {
@@ -173,6 +175,34 @@ TEST_F(ControlMapTest, AControlPressedForTheOptionsScreenIsKeptNotFed) {
     EXPECT_EQ(rt::pad_axis_value(rt::pad_lefttrigger), 0);
     ASSERT_TRUE(rt::control_captured(got));
     EXPECT_EQ(got, trigger(rt::pad_lefttrigger));
+}
+
+// A rebinding press as a script or a recording feeds it: taken by a waiting on its side alone, and
+// never the game's input (so a script's key is never rebound by it).
+TEST_F(ControlMapTest, ARebindingPressIsTakenOnlyByAWaitingOnItsSide) {
+    auto feed = [](rt::InputEvent::Kind kind, int a) {
+        rt::InputEvent e;
+        e.step = 1, e.kind = kind, e.a = a;
+        rt::app_feed(e);
+    };
+    Control got;
+    feed(rt::InputEvent::RebindKey, SDL_SCANCODE_K);
+    EXPECT_FALSE(rt::control_captured(got)) << "nothing waited for it";
+    rt::control_capture(rt::CaptureSide::Keyboard);
+    feed(rt::InputEvent::RebindPad, rt::pad_y); // the other side's
+    EXPECT_TRUE(rt::control_capturing());
+    feed(rt::InputEvent::RebindKey, SDL_SCANCODE_K);
+    latch();
+    EXPECT_FALSE(rt::keyboard_check('K'));
+    ASSERT_TRUE(rt::control_captured(got));
+    EXPECT_EQ(got, scancode(SDL_SCANCODE_K));
+    rt::control_capture(rt::CaptureSide::Pad);
+    feed(rt::InputEvent::RebindMouse, rt::mb_middle);
+    feed(rt::InputEvent::RebindTrigger, rt::pad_righttrigger);
+    latch();
+    EXPECT_EQ(rt::pad_axis_value(rt::pad_righttrigger), 0);
+    ASSERT_TRUE(rt::control_captured(got));
+    EXPECT_EQ(got, trigger(rt::pad_righttrigger)) << "the mouse is the keyboard's side";
 }
 
 TEST_F(ControlMapTest, ControlsAreWrittenByScancodeAndSdlNamesAndReadBackOnTheirSide) {

@@ -68,6 +68,14 @@ const std::vector<std::string>& words() {
         "pad_axis",
         "focus_lost",
         "focus_gained",
+        "rebind_key",
+        "rebind_mouse",
+        "rebind_pad",
+        "Left_Shift",
+        "Keypad_#",
+        "scancode_50",
+        "scancode_512",
+        "Space",
         "a",
         "start",
         "dpleft",
@@ -202,6 +210,18 @@ void check_accepted(const rt::InputScript& s) {
             break;
         case rt::InputEvent::FocusLost:
         case rt::InputEvent::FocusGained:
+            break;
+        case rt::InputEvent::RebindKey:
+            EXPECT_EQ(rt::scancode_from_name(rt::scancode_name(e.a)), e.a) << e.a;
+            break;
+        case rt::InputEvent::RebindMouse:
+            EXPECT_TRUE(e.a == rt::mb_left || e.a == rt::mb_right || e.a == rt::mb_middle) << e.a;
+            break;
+        case rt::InputEvent::RebindPad:
+            EXPECT_TRUE(e.a >= 0 && e.a < rt::kPadButtons) << e.a;
+            break;
+        case rt::InputEvent::RebindTrigger:
+            EXPECT_TRUE(e.a == rt::pad_lefttrigger || e.a == rt::pad_righttrigger) << e.a;
             break;
         }
     }

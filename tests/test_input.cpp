@@ -117,6 +117,14 @@ TEST(InputScript, RefusesBadLinesNamingFileAndLine) {
         {"1 pad_axis leftx\n", "in.txt:1: expected `pad_axis AXIS VALUE`"},
         {"1 focus_lost now\n", "in.txt:1: expected `focus_lost` alone"},
         {"1 key_down up\n", "in.txt:1: unknown key"},
+        {"1 rebind_key Shift\n", "in.txt:1: unknown key `Shift` (SDL's name"},
+        {"1 rebind_key scancode_512\n", "in.txt:1: unknown key `scancode_512`"},
+        {"1 rebind_key scancode_\n", "in.txt:1: unknown key"},
+        {"1 rebind_key Left Shift\n", "in.txt:1: expected `rebind_key KEY`"}, // its space written as _
+        {"1 rebind_key\n", "in.txt:1: expected `rebind_key KEY`"},
+        {"1 rebind_mouse thumb\n", "in.txt:1: unknown button `thumb`"},
+        {"1 rebind_pad leftx\n", "in.txt:1: unknown controller button `leftx`"}, // a stick binds nothing
+        {"1 rebind_pad X\n", "in.txt:1: unknown controller button `X`"},
     };
     for (const auto& c : cases) {
         rt::InputScript s;
@@ -255,5 +263,51 @@ TEST(Keyboard, LettersDigitsAndArrowsGoByWhereTheKeySits) {
         k.scancode = c.where;
         k.sym = c.says;
         EXPECT_EQ(rt::window_key_code(k), c.code) << SDL_GetScancodeName(c.where);
+    }
+}
+
+// The press that completes a rebinding names the key by where it sits, as SDL names the place (any
+// case, spaces written as _), or by SDL's number where no one word names it.
+TEST(InputScript, RebindingPressesRoundTripByTheKeysPlace) {
+    struct Case {
+        const char* line;
+        rt::InputEvent::Kind kind;
+        int a;
+        const char* written; // what a recording writes for it
+    } cases[] = {
+        {"1 rebind_key J", rt::InputEvent::RebindKey, SDL_SCANCODE_J, "1 rebind_key J"},
+        {"1 rebind_key left_shift", rt::InputEvent::RebindKey, SDL_SCANCODE_LSHIFT,
+         "1 rebind_key Left_Shift"},
+        {"1 rebind_key Keypad_Enter", rt::InputEvent::RebindKey, SDL_SCANCODE_KP_ENTER,
+         "1 rebind_key Keypad_Enter"},
+        {"1 rebind_key scancode_13", rt::InputEvent::RebindKey, SDL_SCANCODE_J, "1 rebind_key J"},
+        {"1 rebind_key Return", rt::InputEvent::RebindKey, SDL_SCANCODE_RETURN, "1 rebind_key Return"},
+        // Named "#", which starts a comment, and "Return", which the Enter key's is.
+        {"1 rebind_key scancode_50", rt::InputEvent::RebindKey, SDL_SCANCODE_NONUSHASH,
+         "1 rebind_key scancode_50"},
+        {"1 rebind_key scancode_158", rt::InputEvent::RebindKey, SDL_SCANCODE_RETURN2,
+         "1 rebind_key scancode_158"},
+        {"1 rebind_key scancode_0", rt::InputEvent::RebindKey, 0,
+         "1 rebind_key scancode_0"}, // a key SDL cannot name
+        {"2 rebind_mouse middle", rt::InputEvent::RebindMouse, rt::mb_middle, "2 rebind_mouse middle"},
+        {"3 rebind_pad x", rt::InputEvent::RebindPad, rt::pad_x, "3 rebind_pad x"},
+        {"3 rebind_pad righttrigger", rt::InputEvent::RebindTrigger, rt::pad_righttrigger,
+         "3 rebind_pad righttrigger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        rt::InputScript s;
+        std::string err;
+        ASSERT_TRUE(rt::parse_input_script(std::string(c.line) + "\n", "in.txt", s, err)) << err;
+        ASSERT_EQ(s.events.size(), 1u);
+        EXPECT_EQ(s.events[0].kind, c.kind);
+        EXPECT_EQ(s.events[0].a, c.a);
+        EXPECT_EQ(rt::format_input_event(s.events[0]), c.written);
+    }
+    // Every key SDL can report reads back as itself from one word a line can hold.
+    for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {
+        const std::string name = rt::scancode_name(sc);
+        EXPECT_EQ(rt::scancode_from_name(name), sc) << name;
+        EXPECT_EQ(name.find_first_of(" \t#"), std::string::npos) << name;
     }
 }

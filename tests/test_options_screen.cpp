@@ -8,6 +8,7 @@
 #include "game/menus/options_screen.h"
 #include "game/menus/overlay.h"
 #include "game/settings/assists.h"
+#include "platform/app.h"
 #include "platform/control_map.h"
 #include "platform/window.h"
 #include "test_flow_fixture.h"
@@ -223,6 +224,15 @@ TEST_F(OptionsTest, AControlIsRebuiltByPressingItsCellAndThenTheNewOne) {
          rt::CaptureSide::Keyboard,
          [] { rt::control_key(41, rt::vk_escape, true, 1), rt::control_key(41, rt::vk_escape, false, 1); },
          {rt::Control::Scancode, 41}},
+        {"a key as a recording holds it",
+         Action::Slot1,
+         rt::CaptureSide::Keyboard,
+         [] {
+             rt::InputEvent e;
+             e.step = 1, e.kind = rt::InputEvent::RebindKey, e.a = 14 /* K */;
+             rt::app_feed(e);
+         },
+         {rt::Control::Scancode, 14}},
         {"a controller's button",
          Action::Slot2,
          rt::CaptureSide::Pad,

@@ -1,9 +1,12 @@
 // The scripted-input format shared by --input and --record: one event per line, `STEP ACTION ARGS`.
 #include "input/script.h"
 
+#include <SDL2/SDL.h>
+
 #include <cmath>
 #include <cstdint>
 #include <sstream>
+#include <string_view>
 
 #include "base/number_text.h"
 #include "base/parse_number.h"
@@ -60,7 +63,37 @@ std::string key_name(int k) {
     return "";
 }
 
+// SDL's names hold spaces ("Left Shift"), which a line's words cannot.
+int scancode_from_name(const std::string& n) {
+    constexpr std::string_view kByNumber = "scancode_";
+    if (n.starts_with(kByNumber)) {
+        int sc = 0;
+        const std::string digits = n.substr(kByNumber.size());
+        return parse_whole(digits, sc, 0, int(SDL_NUM_SCANCODES) - 1) == Parsed::Ok ? sc : -1;
+    }
+    if (n.empty() || n.find(' ') != std::string::npos) return -1;
+    std::string spaced = n;
+    for (char& c : spaced)
+        if (c == '_') c = ' ';
+    const SDL_Scancode sc = SDL_GetScancodeFromName(spaced.c_str());
+    return sc == SDL_SCANCODE_UNKNOWN ? -1 : int(sc);
+}
+
+std::string scancode_name(int sc) {
+    if (sc < 0 || sc >= SDL_NUM_SCANCODES) return "";
+    std::string n = SDL_GetScancodeName(SDL_Scancode(sc));
+    // A name that holds `#` (a comment) or `_` would not read back, nor one that two keys share.
+    const bool one_word = !n.empty() && n.find_first_of("#_") == std::string::npos;
+    for (char& c : n)
+        if (c == ' ') c = '_';
+    if (one_word && scancode_from_name(n) == sc) return n;
+    return "scancode_" + std::to_string(sc);
+}
+
 namespace {
+
+constexpr const char* kPadButtonList = "a b x y back guide start leftstick rightstick leftshoulder "
+                                       "rightshoulder dpup dpdown dpleft dpright";
 
 // The action and arguments of an event line (its step already read into `e`): "" when they make an
 // event, else what is wrong.
@@ -84,10 +117,7 @@ std::string parse_action(const std::vector<std::string>& w, InputEvent& e) {
         if (w.size() != 3) return "expected `" + act + " BUTTON`";
         e.kind = act == "pad_down" ? InputEvent::PadDown : InputEvent::PadUp;
         e.a = pad_button_from_name(w[2]);
-        if (e.a < 0)
-            return "unknown controller button `" + w[2] +
-                   "` (a b x y back guide start leftstick rightstick leftshoulder rightshoulder "
-                   "dpup dpdown dpleft dpright)";
+        if (e.a < 0) return "unknown controller button `" + w[2] + "` (" + kPadButtonList + ")";
     } else if (act == "pad_axis") {
         long long v = 0;
         if (w.size() != 4) return "expected `pad_axis AXIS VALUE`";
@@ -102,6 +132,26 @@ std::string parse_action(const std::vector<std::string>& w, InputEvent& e) {
     } else if (act == "focus_lost" || act == "focus_gained") {
         if (w.size() != 2) return "expected `" + act + "` alone";
         e.kind = act == "focus_lost" ? InputEvent::FocusLost : InputEvent::FocusGained;
+    } else if (act == "rebind_key") {
+        if (w.size() != 3) return "expected `rebind_key KEY`";
+        e.kind = InputEvent::RebindKey;
+        e.a = scancode_from_name(w[2]);
+        if (e.a < 0)
+            return "unknown key `" + w[2] + "` (SDL's name for where it sits, spaces as _, or scancode_N)";
+    } else if (act == "rebind_mouse") {
+        if (w.size() != 3) return "expected `rebind_mouse BUTTON`";
+        e.kind = InputEvent::RebindMouse;
+        e.a = button_from_name(w[2]);
+        if (e.a < 0) return "unknown button `" + w[2] + "` (left, right or middle)";
+    } else if (act == "rebind_pad") {
+        if (w.size() != 3) return "expected `rebind_pad BUTTON`";
+        e.kind = InputEvent::RebindPad;
+        e.a = pad_button_from_name(w[2]);
+        if (e.a < 0 && (w[2] == "lefttrigger" || w[2] == "righttrigger"))
+            e.kind = InputEvent::RebindTrigger, e.a = pad_axis_from_name(w[2]);
+        if (e.a < 0)
+            return "unknown controller button `" + w[2] + "` (" + kPadButtonList +
+                   " lefttrigger righttrigger)";
     } else {
         return "unknown action `" + act + "`";
     }
@@ -255,6 +305,18 @@ std::string format_input_event(const InputEvent& e) {
     case InputEvent::FocusGained:
         s << "focus_gained";
         break;
+    case InputEvent::RebindKey:
+        s << "rebind_key " << scancode_name(e.a);
+        break;
+    case InputEvent::RebindMouse:
+        s << "rebind_mouse " << button_name(e.a);
+        break;
+    case InputEvent::RebindPad:
+        s << "rebind_pad " << pad_button_name(e.a);
+        break;
+    case InputEvent::RebindTrigger:
+        s << "rebind_pad " << pad_axis_name(e.a);
+        break;
     }
     return s.str();
 }
@@ -289,6 +351,11 @@ void input_apply(const InputEvent& e) {
     case InputEvent::FocusGained:
         input_focus(e.kind == InputEvent::FocusGained);
         break;
+    case InputEvent::RebindKey:
+    case InputEvent::RebindMouse:
+    case InputEvent::RebindPad:
+    case InputEvent::RebindTrigger:
+        break; // the Options screen's alone
     }
 }
 

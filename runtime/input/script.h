@@ -21,10 +21,17 @@ struct InputEvent {
         PadUp,
         PadAxis,
         FocusLost,
-        FocusGained
+        FocusGained,
+        // The press that completes a rebinding on the Options screen, fed to it instead of the
+        // game: a key by where it sits (SDL's scancode), a mouse button, a controller button or a
+        // trigger.
+        RebindKey,
+        RebindMouse,
+        RebindPad,
+        RebindTrigger
     };
     Kind kind = KeyDown;
-    int a = 0;     // key code, mouse button, controller button or axis
+    int a = 0;     // key code, scancode, mouse button, controller button or axis
     int value = 0; // a controller axis's position, -32768 .. 32767
     double x = 0, y = 0;
 };
@@ -54,11 +61,13 @@ struct InputScript {
 // Format, one event per line: `STEP ACTION ARGS`, actions key_down K, key_up K, mouse_move X Y,
 // mouse_down B, mouse_up B (B = left, right, middle), pad_down P, pad_up P, pad_axis AXIS VALUE
 // (SDL's controller names, VALUE -32768 .. 32767), focus_lost, focus_gained; keys by name (W A S D
-// 1 2 3 4 SPACE ESCAPE ENTER UP DOWN LEFT RIGHT PAGEUP PAGEDOWN, any letter or digit); `seed N` on a
-// line of its own; `#` starts a comment. A recording begins with `GAME VERSION recording FORMAT` and
-// may also hold `room NAME`, `check STEP HASH` and, last, `end STEP`; its lines end with a newline,
-// so a final line without one is where it was cut and is left out. A recording of another format
-// stops the reading after its header (`format` says which; the caller refuses it).
+// 1 2 3 4 SPACE ESCAPE ENTER UP DOWN LEFT RIGHT PAGEUP PAGEDOWN, any letter or digit); the presses
+// that complete a rebinding, rebind_key K (see scancode_from_name), rebind_mouse B, rebind_pad P (a
+// controller button, lefttrigger or righttrigger); `seed N` on a line of its own; `#` starts a
+// comment. A recording begins with `GAME VERSION recording FORMAT` and may also hold `room NAME`,
+// `check STEP HASH` and, last, `end STEP`; its lines end with a newline, so a final line without one
+// is where it was cut and is left out. A recording of another format stops the reading after its
+// header (`format` says which; the caller refuses it).
 bool parse_input_script(const std::string& text, const std::string& file, InputScript& out,
                         std::string& error);
 // The lines a recording is made of, besides the events.
@@ -68,8 +77,15 @@ std::string format_end(long long step);
 std::string format_input_event(const InputEvent& e);
 int key_from_name(const std::string& name); // -1 if unknown
 std::string key_name(int key);              // empty if the key has no name
+// A key by where it sits, as rebind_key names it: SDL's scancode name with its spaces written as
+// underscores ("J", "Space", "Left_Shift", any case), or `scancode_N` by SDL's number, which is how
+// a key is written whose name cannot stand as one word of a line ("#", a key with no name). -1 /
+// empty when there is no such scancode.
+int scancode_from_name(const std::string& name);
+std::string scancode_name(int scancode);
 
-// Applies one event to the input state now.
+// Applies one event to the input state now. A rebinding press changes nothing here: it is the
+// Options screen's, which the platform's control map hands it to.
 void input_apply(const InputEvent& e);
 
 } // namespace rt

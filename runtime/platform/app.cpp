@@ -5,6 +5,7 @@
 
 #include "input/script.h"
 #include "platform/asset_sheet.h"
+#include "platform/control_map.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
 #include "platform/options.h"
@@ -155,7 +156,7 @@ void show_owed() {
 const Options& app_options() { return app().options; }
 
 void app_feed(const InputEvent& e) {
-    input_apply(e);
+    if (!control_rebind_event(e)) input_apply(e);
     if (app().record.is_open()) app().record.event(e);
 }
 

@@ -80,13 +80,24 @@ bool idle_now(const Control& physical) {
     return s.in_play && std::find(s.map.idle.begin(), s.map.idle.end(), physical) != s.map.idle.end();
 }
 
-bool wanted_by_capture(const Control& physical) {
-    State& s = st();
+bool waited_for(const Control& physical) {
+    const State& s = st();
     const bool pad = physical.kind == Control::PadButton || physical.kind == Control::PadTrigger;
-    if (!s.capturing || pad != (s.side == CaptureSide::Pad)) return false;
-    s.capturing = false;
-    s.got = true;
-    s.captured = physical;
+    return s.capturing && pad == (s.side == CaptureSide::Pad);
+}
+
+// The press the Options screen waits for goes in as an event of its own, so it is recorded and a
+// replay hands the same press to the same waiting screen.
+bool wanted_by_capture(const Control& physical, long long step) {
+    if (!waited_for(physical)) return false;
+    InputEvent e;
+    e.step = step;
+    e.a = physical.code;
+    e.kind = physical.kind == Control::Scancode    ? InputEvent::RebindKey
+             : physical.kind == Control::Mouse     ? InputEvent::RebindMouse
+             : physical.kind == Control::PadButton ? InputEvent::RebindPad
+                                                   : InputEvent::RebindTrigger;
+    app_feed(e);
     return true;
 }
 
@@ -96,7 +107,7 @@ void press(const Control& physical, const Control& own, bool down, long long ste
     auto held =
         std::find_if(s.held.begin(), s.held.end(), [&](const Held& h) { return h.physical == physical; });
     if (down) {
-        if (held != s.held.end() || wanted_by_capture(physical)) return;
+        if (held != s.held.end() || wanted_by_capture(physical, step)) return;
         const Control* to = bound_to(physical);
         const Control fed = to ? *to : idle_now(physical) ? Control{} : own;
         s.held.push_back({physical, fed});
@@ -155,7 +166,7 @@ void control_pad_axis(int axis, int value, long long step) {
         s.trigger_swallowed[t] = now;
         return;
     }
-    if (now && !was && s.capturing && s.side == CaptureSide::Pad && wanted_by_capture(physical)) {
+    if (now && !was && wanted_by_capture(physical, step)) {
         s.trigger_swallowed[t] = true;
         return;
     }
@@ -191,6 +202,34 @@ void control_capture(CaptureSide side) {
     s.got = false;
 }
 void control_capture_cancel() { st().capturing = st().got = false; }
+
+bool control_rebind_event(const InputEvent& e) {
+    Control c;
+    switch (e.kind) {
+    case InputEvent::RebindKey:
+        c = {Control::Scancode, e.a};
+        break;
+    case InputEvent::RebindMouse:
+        c = {Control::Mouse, e.a};
+        break;
+    case InputEvent::RebindPad:
+        c = {Control::PadButton, e.a};
+        break;
+    case InputEvent::RebindTrigger:
+        c = {Control::PadTrigger, e.a};
+        break;
+    default:
+        return false;
+    }
+    // A press of the other side, or with nothing waiting (a script's), is nobody's.
+    if (waited_for(c)) {
+        State& s = st();
+        s.capturing = false;
+        s.got = true;
+        s.captured = c;
+    }
+    return true;
+}
 bool control_capturing() { return st().capturing; }
 bool control_captured(Control& out) {
     if (!st().got) return false;

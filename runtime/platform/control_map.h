@@ -10,6 +10,8 @@
 
 namespace rt {
 
+struct InputEvent;
+
 // A control of the player's hands, or what one is fed as.
 struct Control {
     enum Kind : unsigned char {
@@ -46,13 +48,18 @@ void control_pad_axis(int axis, int value, long long step);
 void control_map_reset();
 
 // Waiting for the player to press a new control: the next press on that side (a key or a mouse
-// button; a controller button or trigger) is kept for control_captured() and fed nothing.
+// button; a controller button or trigger) is kept for control_captured() and fed nothing to the
+// game. It is fed (and recorded) as a rebinding press (InputEvent::RebindKey and the like), which
+// control_rebind_event hands to the waiting screen, so a replay completes the same rebinding.
 enum class CaptureSide { Keyboard, Pad };
 void control_capture(CaptureSide side);
 void control_capture_cancel();
 bool control_capturing();
 // The control pressed since control_capture, once (then waiting has ended).
 bool control_captured(Control& out);
+// A rebinding press (from the player's hands, a script or a recording): taken by the waiting on its
+// side, if any, else by nobody. False for every other event, which the game's input takes.
+bool control_rebind_event(const InputEvent& e);
 
 // The key that sits where a key code of the game goes by default (the scancode of 'W', of vk_space):
 // the control of the keyboard that feeds it untouched. Kind None for a code no key feeds.
