@@ -203,15 +203,21 @@ class Page(unittest.TestCase):
             recording = f.read()
         self.assertIn('key_down D', recording)
         self.assertIn('mouse_down right', recording)
+        # The download ends the recording where the page stood; the page's dump, read after it, may
+        # go a few steps further.
+        self.assertTrue(recording.endswith('\n'))
+        end = int(recording.splitlines()[-1].split()[1])
+        self.assertEqual(recording.splitlines()[-1], 'end %d' % end)
         replayed = os.path.join(home, 'replayed.jsonl')
-        # The dump, read after the download, may go a few steps further, with no input in them.
-        last = json.loads(dump[-1])['step']
-        run = subprocess.run([places.NATIVE_GAME, '--headless', '--room', 'room_farm', '--input', script, '--frames',
-                              str(last), '--dump', replayed, '--dump-every', '20'], env=env, capture_output=True,
-                             text=True, timeout=120)
+        run = subprocess.run([places.NATIVE_GAME, '--headless', '--room', 'room_farm', '--input', script, '--dump',
+                              replayed, '--dump-every', '20'], env=env, capture_output=True, text=True, timeout=120)
         self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stderr, '')
         with open(replayed) as f:
-            self.assertEqual(f.read().splitlines(), dump)
+            lines = f.read().splitlines()
+        self.assertEqual(json.loads(lines[-1])['step'], end, 'the replay stops at the end line')
+        self.assertEqual([l for l in lines if json.loads(l)['step'] % 20 == 0],
+                         [l for l in dump if json.loads(l)['step'] <= end])
 
     def test_a_controller_plays_through_the_gamepad_api(self):
         # A controller as the browser's Gamepad API shows one ("standard" layout), in place before the

@@ -115,7 +115,9 @@
   document.getElementById('recording').addEventListener('click', function () {
     if (!Module['_web_flush_outputs']) return;
     Module['_web_flush_outputs']();
-    var text = Module['FS'].readFile(recordingFile, { encoding: 'utf8' });
+    // The session so far, ended where it stands: a replay stops at the step the page had reached.
+    var text = Module['FS'].readFile(recordingFile, { encoding: 'utf8' }) +
+        'end ' + Module['_web_steps']() + '\n';
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
     link.download = 'nightacre-recording.txt';
